@@ -1,0 +1,34 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+
+namespace stonefall {
+
+// The picture of a frame: the board around the camera, one glyph a cell, nearest z on top,
+// then the screen layer (labels and numbered buttons). `color` adds ANSI colours.
+std::string renderFrame(sf::Engine& engine, int cols, int rows, bool color);
+// The buttons the view numbers 1..9, in the order it draws them.
+std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine);
+
+// A terminal sends a key once, then repeats it while it is held. A key counts as held from its
+// first byte until its repeats stop (or a short window passes with none).
+class HeldKeys {
+public:
+    void pressed(const std::string& key, double now);
+    void update(double now, sf::Input& input);
+
+private:
+    struct Held {
+        std::string key;
+        double until;
+        bool repeating;
+    };
+    std::vector<Held> held_;
+};
+
+int runTerminal(sf::Engine& engine, std::ostream& err);
+
+}  // namespace stonefall

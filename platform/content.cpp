@@ -1,0 +1,248 @@
+#include "platform/content.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/registry.hpp"
+
+namespace sf {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json readJsonFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneDataError(file.string() + ": cannot read the file");
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        int line = 1, col = 1;
+        for (std::size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+        throw SceneDataError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+    }
+}
+
+namespace {
+
+[[noreturn]] void fail(const std::string& where, const std::string& path, const std::string& why) {
+    throw SceneDataError(where + ": " + (path.empty() ? "/" : path) + ": " + why);
+}
+
+std::string str(const json& j, const char* key, const std::string& where, const std::string& path, bool required = true) {
+    if (!j.contains(key)) {
+        if (required) fail(where, path, std::string("missing \"") + key + "\"");
+        return {};
+    }
+    if (!j[key].is_string()) fail(where, path + "/" + key, "expected a string");
+    return j[key].get<std::string>();
+}
+
+}  // namespace
+
+AnimatorGraph parseGraph(const json& j, const std::string& where) {
+    if (!j.is_object()) fail(where, "", "expected an animator graph object");
+    AnimatorGraph g;
+    g.name = str(j, "name", where, "");
+    g.start = str(j, "start", where, "");
+    if (j.contains("params")) {
+        if (!j["params"].is_array()) fail(where, "/params", "expected a list of names");
+        for (std::size_t i = 0; i < j["params"].size(); ++i) {
+            if (!j["params"][i].is_string()) fail(where, "/params/" + std::to_string(i), "expected a name");
+            g.params.push_back(j["params"][i].get<std::string>());
+        }
+    }
+    if (!j.contains("states") || !j["states"].is_array()) fail(where, "/states", "expected a list of states");
+    for (std::size_t i = 0; i < j["states"].size(); ++i) {
+        const json& s = j["states"][i];
+        std::string p = "/states/" + std::to_string(i);
+        if (s.is_string()) {
+            g.states.push_back({s.get<std::string>(), 0, "", {}});
+            continue;
+        }
+        if (!s.is_object()) fail(where, p, "expected a state name or object");
+        AnimState st;
+        st.name = str(s, "name", where, p);
+        if (s.contains("length")) {
+            if (!s["length"].is_number() || s["length"].get<float>() < 0) fail(where, p + "/length", "expected seconds");
+            st.length = s["length"].get<float>();
+        }
+        st.next = str(s, "next", where, p, false);
+        if (s.contains("events")) {
+            if (!s["events"].is_array()) fail(where, p + "/events", "expected a list");
+            for (std::size_t k = 0; k < s["events"].size(); ++k) {
+                const json& e = s["events"][k];
+                std::string ep = p + "/events/" + std::to_string(k);
+                if (!e.is_object() || !e.contains("at") || !e["at"].is_number()) fail(where, ep, "expected {\"at\": seconds, \"op\": name}");
+                st.events.push_back({e["at"].get<float>(), str(e, "op", where, ep)});
+            }
+        }
+        g.states.push_back(std::move(st));
+    }
+    if (j.contains("transitions")) {
+        if (!j["transitions"].is_array()) fail(where, "/transitions", "expected a list");
+        for (std::size_t i = 0; i < j["transitions"].size(); ++i) {
+            const json& t = j["transitions"][i];
+            std::string p = "/transitions/" + std::to_string(i);
+            if (!t.is_object()) fail(where, p, "expected a transition object");
+            AnimTransition tr;
+            tr.from = str(t, "from", where, p, false);
+            tr.to = str(t, "to", where, p);
+            if (t.contains("when")) {
+                if (!t["when"].is_object()) fail(where, p + "/when", "expected {param: true|false}");
+                for (auto& [k, v] : t["when"].items()) {
+                    if (!v.is_boolean()) fail(where, p + "/when/" + k, "expected true or false");
+                    tr.when.emplace_back(k, v.get<bool>());
+                }
+            }
+            g.transitions.push_back(std::move(tr));
+        }
+    }
+    for (std::size_t i = 0; i < g.states.size(); ++i) {
+        const auto& s = g.states[i];
+        if (!s.next.empty() && !g.state(s.next))
+            fail(where, "/states/" + std::to_string(i) + "/next", "no state named \"" + s.next + "\"");
+    }
+    for (std::size_t i = 0; i < g.transitions.size(); ++i) {
+        const auto& t = g.transitions[i];
+        if (!g.state(t.to)) fail(where, "/transitions/" + std::to_string(i) + "/to", "no state named \"" + t.to + "\"");
+    }
+    if (!g.state(g.start)) fail(where, "/start", "no state named \"" + g.start + "\"");
+    return g;
+}
+
+Content Content::load(const fs::path& dir) {
+    Content c;
+    c.dir_ = dir;
+    if (!fs::is_directory(dir)) throw SceneDataError(dir.string() + ": no content folder here");
+
+    auto sorted = [](const fs::path& d, const std::string& ext, bool recursive) {
+        std::vector<fs::path> files;
+        if (!fs::is_directory(d)) return files;
+        if (recursive) {
+            for (const auto& e : fs::recursive_directory_iterator(d))
+                if (e.is_regular_file() && e.path().extension() == ext) files.push_back(e.path());
+        } else {
+            for (const auto& e : fs::directory_iterator(d))
+                if (e.is_regular_file() && e.path().extension() == ext) files.push_back(e.path());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+
+    if (fs::exists(dir / "settings.json")) {
+        fs::path f = dir / "settings.json";
+        json s = readJsonFile(f);
+        std::string w = f.string();
+        if (!s.is_object()) fail(w, "", "expected an object");
+        if (s.contains("firstScene")) c.firstScene = str(s, "firstScene", w, "");
+        if (s.contains("ads")) {
+            const json& a = s["ads"];
+            if (!a.is_object()) fail(w, "/ads", "expected an object");
+            if (a.contains("appId")) c.ads.appId = str(a, "appId", w, "/ads");
+            if (a.contains("bannerUnitId")) c.ads.bannerUnitId = str(a, "bannerUnitId", w, "/ads");
+            if (a.contains("interstitialUnitId")) c.ads.interstitialUnitId = str(a, "interstitialUnitId", w, "/ads");
+        }
+    }
+    if (fs::exists(dir / "looks.json")) {
+        fs::path f = dir / "looks.json";
+        json l = readJsonFile(f);
+        if (!l.is_object()) fail(f.string(), "", "expected {sprite: {glyph, color}}");
+        for (auto& [k, v] : l.items()) {
+            if (!v.is_object()) fail(f.string(), "/" + k, "expected {\"glyph\": ..., \"color\": ...}");
+            Look look;
+            if (v.contains("glyph")) look.glyph = str(v, "glyph", f.string(), "/" + k);
+            if (v.contains("color")) look.color = str(v, "color", f.string(), "/" + k);
+            c.looks_[k] = look;
+        }
+    }
+    for (const auto& f : sorted(dir / "animators", ".json", false)) c.addGraph(parseGraph(readJsonFile(f), f.string()));
+    for (const auto& f : sorted(dir / "templates", ".json", false)) c.addTemplates(f.stem().string(), readJsonFile(f), f);
+    for (const auto& f : sorted(dir / "text", ".txt", true)) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        fs::path rel = fs::relative(f, dir / "text");
+        rel.replace_extension();
+        c.addText(rel.generic_string(), s.str());
+    }
+    for (const auto& f : sorted(dir / "scenes", ".json", false)) {
+        json s = readJsonFile(f);
+        std::string w = f.string();
+        if (!s.is_object()) fail(w, "", "expected a scene object");
+        std::string name = str(s, "name", w, "");
+        if (!s.contains("buildIndex") || !s["buildIndex"].is_number_integer()) fail(w, "/buildIndex", "expected a whole number");
+        int index = s["buildIndex"].get<int>();
+        if (c.scene(name)) fail(w, "/name", "a second scene named \"" + name + "\"");
+        if (index >= 0 && c.scene(index)) fail(w, "/buildIndex", "build index " + std::to_string(index) + " is taken");
+        c.addScene(name, index, std::move(s), f);
+    }
+    return c;
+}
+
+void Content::addScene(const std::string& name, int buildIndex, json data, fs::path file) {
+    scenes_.push_back({name, buildIndex, std::move(file), std::move(data)});
+}
+
+void Content::addGraph(AnimatorGraph g) {
+    std::string n = g.name;
+    graphs_[n] = std::make_unique<AnimatorGraph>(std::move(g));
+}
+
+void Content::addTemplates(const std::string& name, json data, fs::path file) {
+    templates_[name] = {std::move(file), std::move(data)};
+}
+
+const SceneFile* Content::scene(const std::string& name) const {
+    for (const auto& s : scenes_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const SceneFile* Content::scene(int buildIndex) const {
+    for (const auto& s : scenes_)
+        if (s.buildIndex == buildIndex) return &s;
+    return nullptr;
+}
+
+const TemplateFile* Content::templates(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : &it->second;
+}
+
+const AnimatorGraph* Content::graph(const std::string& name) const {
+    auto it = graphs_.find(name);
+    return it == graphs_.end() ? nullptr : it->second.get();
+}
+
+std::optional<std::string> Content::text(const std::string& name) const {
+    auto it = texts_.find(name);
+    if (it == texts_.end()) return std::nullopt;
+    return it->second;
+}
+
+const Look* Content::look(const std::string& sprite) const {
+    auto it = looks_.find(sprite);
+    return it == looks_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Content::sceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& s : scenes_) out.push_back(s.name);
+    return out;
+}
+
+}  // namespace sf

@@ -1,0 +1,75 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/animator.hpp"
+#include "platform/services.hpp"
+
+namespace sf {
+
+// How the views draw a sprite: one glyph and a colour name.
+struct Look {
+    std::string glyph = "?";
+    std::string color = "white";
+};
+
+struct SceneFile {
+    std::string name;
+    int buildIndex = -1;
+    std::filesystem::path file;
+    nlohmann::json data;
+};
+
+struct TemplateFile {
+    std::filesystem::path file;
+    nlohmann::json data;
+};
+
+// The scene data of a game: scenes, shared template files, animator graphs, text resources,
+// the sprite look table and the settings. Everything is read and checked up front, so a bad
+// file is reported before the first frame.
+class Content {
+public:
+    // Throws SceneDataError naming the file and the place.
+    static Content load(const std::filesystem::path& dir);
+    // For tests: an empty content to which scenes and graphs are added in code.
+    Content() = default;
+
+    void addScene(const std::string& name, int buildIndex, nlohmann::json data, std::filesystem::path file = {});
+    void addGraph(AnimatorGraph g);
+    void addText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
+    void addTemplates(const std::string& name, nlohmann::json data, std::filesystem::path file = {});
+
+    const SceneFile* scene(const std::string& name) const;
+    const SceneFile* scene(int buildIndex) const;
+    const TemplateFile* templates(const std::string& name) const;
+    const AnimatorGraph* graph(const std::string& name) const;
+    std::optional<std::string> text(const std::string& name) const;
+    const Look* look(const std::string& sprite) const;
+    std::vector<std::string> sceneNames() const;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    AdSettings ads;
+    std::string firstScene = "Main";
+
+private:
+    std::filesystem::path dir_;
+    std::vector<SceneFile> scenes_;
+    std::map<std::string, TemplateFile> templates_;
+    std::map<std::string, std::unique_ptr<AnimatorGraph>> graphs_;
+    std::map<std::string, std::string> texts_;
+    std::map<std::string, Look> looks_;
+};
+
+// Reads a JSON file; a syntax error names the file, line and column.
+nlohmann::json readJsonFile(const std::filesystem::path& file);
+// Builds an animator graph from its data; `where` names the file in errors.
+AnimatorGraph parseGraph(const nlohmann::json& j, const std::string& where);
+
+}  // namespace sf

@@ -1,0 +1,472 @@
+#include "platform/engine.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace sf {
+
+// ---- objects and their parts -------------------------------------------------------------
+
+SceneObject::SceneObject(Engine& engine, ObjectId id, std::string n) : name(std::move(n)), engine_(&engine), id_(id) {}
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent()) {
+        if (!o->active_) return false;
+    }
+    return true;
+}
+
+bool SceneObject::onScreenLayer() const {
+    for (const SceneObject* o = this; o; o = o->parent())
+        if (o->ui) return true;
+    return false;
+}
+
+void SceneObject::setActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    engine_->objectActivated(*this, on);
+}
+
+void SceneObject::setParent(SceneObject* p) {
+    parent_ = p ? p->weak_from_this() : std::weak_ptr<SceneObject>();
+}
+
+SoundSource& SceneObject::addSound() {
+    if (!sound) sound.emplace();
+    sound->owner_ = this;
+    return *sound;
+}
+
+Behaviour& SceneObject::attach(std::unique_ptr<Behaviour> b) {
+    b->object_ = this;
+    b->engine_ = engine_;
+    b->type_ = engine_->registry().find(typeid(*b));
+    behaviours_.push_back(std::move(b));
+    engine_->behaviourAttached(*behaviours_.back());
+    return *behaviours_.back();
+}
+
+void SoundSource::play() {
+    playing = true;
+    if (owner_) owner_->engine().sound().played(owner_->name, clip, false);
+}
+
+void SoundSource::stop() {
+    playing = false;
+    if (owner_) owner_->engine().sound().stopped(owner_->name);
+}
+
+void SoundSource::playOneShot(const std::string& oneClip) {
+    if (owner_) owner_->engine().sound().played(owner_->name, oneClip, true);
+}
+
+bool Button::click(const SceneObject& self) {
+    if (!interactable || !self.activeInHierarchy()) return false;
+    auto copy = listeners;   // a listener may replace the scene or the button's listeners
+    for (auto& l : copy) l();
+    return true;
+}
+
+// ---- behaviours' timing ---------------------------------------------------------------------
+
+void Behaviour::scheduleCall(MethodKey key, std::function<void()> call, float delay) {
+    engine_->schedule(*this, key, std::move(call), delay);
+}
+bool Behaviour::pendingCall(const MethodKey& key) const { return engine_->isPending(*this, key); }
+void Behaviour::cancelCall(const MethodKey& key) { engine_->cancel(*this, &key); }
+void Behaviour::cancelAllInvokes() { engine_->cancel(*this, nullptr); }
+
+Wait Behaviour::wait(float seconds) const { return Wait{engine_->preciseTime() + double(seconds)}; }
+
+void Behaviour::startRoutine(Routine r) {
+    auto h = r.release();
+    if (!h) return;
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    engine_->addRoutine(*this, h);
+}
+
+// ---- the engine -------------------------------------------------------------------------------
+
+Engine::Engine(const Content& content, const Registry& registry)
+    : content_(content),
+      registry_(registry),
+      log_(events_),
+      prefs_(std::make_unique<MemoryPrefs>(&events_)),
+      ads_(std::make_unique<HeadlessAds>(events_)),
+      sound_(events_) {}
+
+Engine::~Engine() { clearScene(); }
+
+void Engine::setFrameOrder(FrameOrder order, std::uint32_t seed) {
+    order_ = order;
+    shuffle_.seed(seed);
+}
+
+void Engine::addObject(std::shared_ptr<SceneObject> o, bool asTemplate) {
+    o->template_ = asTemplate;
+    if (o->sound) o->sound->owner_ = o.get();
+    (asTemplate ? templates_ : objects_).push_back(std::move(o));
+    listsDirty_ = true;
+}
+
+void Engine::behaviourAttached(Behaviour& b) {
+    if (!b.object().isTemplate()) unstarted_.push_back(&b);
+    listsDirty_ = true;
+}
+
+SceneObject& Engine::createObject(const std::string& name, Vec3 position) {
+    auto o = std::make_shared<SceneObject>(*this, nextId_++, name);
+    o->transform.position = position;
+    SceneObject& ref = *o;
+    addObject(std::move(o), false);
+    return ref;
+}
+
+SceneObject* Engine::instantiate(const SceneObject* src, Vec3 position) {
+    if (!src) {
+        warn("a template link is empty; nothing was created");
+        return nullptr;
+    }
+    auto o = std::make_shared<SceneObject>(*this, nextId_++, src->name + (src->isTemplate() ? "" : "(Clone)"));
+    o->transform.position = position;
+    o->transform.scale = src->transform.scale;
+    o->transform.rotation = 0;
+    o->sprite = src->sprite;
+    if (src->animator) o->animator.emplace(src->animator->graph());
+    if (src->sound) {
+        o->sound.emplace();
+        o->sound->clip = src->sound->clip;
+        o->sound->clipLength = src->sound->clipLength;
+    }
+    o->button = src->button;
+    o->text = src->text;
+    o->camera = src->camera;
+    o->ui = src->ui;
+    o->active_ = src->active_;
+    SceneObject* raw = o.get();
+    addObject(std::move(o), false);
+    for (const auto& b : src->behaviours()) raw->attach(b->cloneBehaviour());
+    for (const auto& b : raw->behaviours()) {
+        if (!b->typeInfo()) continue;
+        for (const auto& f : b->typeInfo()->fields)
+            if (f.remap) f.remap(*b, src, raw);
+    }
+    // The copy's behaviours were attached above; run their creation steps now, in order.
+    std::vector<Behaviour*> made;
+    for (const auto& b : raw->behaviours()) made.push_back(b.get());
+    for (Behaviour* b : made) b->create();
+    return raw;
+}
+
+void Engine::destroy(SceneObject* obj) {
+    if (!obj || obj->removeNow_) return;
+    obj->removeNow_ = true;
+    removeNow_.push_back(obj);
+}
+
+void Engine::destroy(SceneObject* obj, float delay) {
+    if (!obj) return;
+    double at = time_ + double(std::max(0.0f, delay));
+    if (!obj->removeAt_ || at < *obj->removeAt_) obj->removeAt_ = at;
+    delayedRemovals_ = true;
+}
+
+SceneObject* Engine::find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->name == name && !o->removeNow_) return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::findTemplate(const std::string& name) const {
+    for (const auto& o : templates_)
+        if (o->name == name) return o.get();
+    return nullptr;
+}
+
+void Engine::objectActivated(SceneObject& o, bool on) {
+    if (o.isTemplate()) return;
+    events_.add("panel", (on ? "show " : "hide ") + o.name);
+}
+
+bool Engine::callOperation(SceneObject& target, const std::string& behaviourType, const std::string& op,
+                           const std::string& arg) {
+    for (const auto& b : target.behaviours()) {
+        const TypeInfo* t = b->typeInfo();
+        if (!t || (!behaviourType.empty() && t->name != behaviourType)) continue;
+        if (const OpInfo* o = t->op(op)) {
+            o->call(*b, arg);
+            return true;
+        }
+    }
+    warn("object \"" + target.name + "\" has no operation \"" + op + "\"");
+    return false;
+}
+
+// ---- delayed calls and routines ---------------------------------------------------------------
+
+void Engine::schedule(Behaviour& b, Behaviour::MethodKey key, std::function<void()> call, float delay) {
+    Pending p;
+    p.seq = nextSeq_++;
+    p.due = time_ + double(delay);
+    p.owner = b.object().id();
+    p.behaviour = &b;
+    p.key = key;
+    p.call = std::move(call);
+    pending_.push_back(std::move(p));
+}
+
+void Engine::addRoutine(Behaviour& b, Routine::Handle h) {
+    Pending p;
+    p.seq = nextSeq_++;
+    p.due = h.promise().resumeAt;
+    p.owner = b.object().id();
+    p.behaviour = &b;
+    p.routine = h;
+    pending_.push_back(std::move(p));
+}
+
+bool Engine::isPending(const Behaviour& b, const Behaviour::MethodKey& key) const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&](const Pending& p) { return p.behaviour == &b && !p.routine && p.key == key; });
+}
+
+void Engine::cancel(const Behaviour& b, const Behaviour::MethodKey* key) {
+    std::erase_if(pending_, [&](const Pending& p) {
+        return p.behaviour == &b && !p.routine && (!key || p.key == *key);
+    });
+}
+
+void Engine::dropPending(ObjectId owner) {
+    std::erase_if(pending_, [&](Pending& p) {
+        if (p.owner != owner) return false;
+        if (p.routine) p.routine.destroy();
+        return true;
+    });
+}
+
+void Engine::runDue() {
+    if (pending_.empty()) return;
+    const std::uint64_t mark = nextSeq_;
+    std::vector<Pending> due;
+    std::erase_if(pending_, [&](Pending& p) {
+        if (p.seq >= mark || p.due > time_) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (auto& p : due) {
+        if (p.routine) {
+            p.routine.resume();
+            if (p.routine.done()) {
+                p.routine.destroy();
+            } else {
+                p.seq = nextSeq_++;
+                p.due = p.routine.promise().resumeAt;
+                pending_.push_back(std::move(p));
+            }
+        } else {
+            p.call();
+        }
+    }
+}
+
+// ---- the frame -----------------------------------------------------------------------------------
+
+void Engine::rebuildLists() {
+    frameList_.clear();
+    lateList_.clear();
+    animated_.clear();
+    for (const auto& o : objects_) {
+        if (o->animator) animated_.push_back(o.get());
+        for (const auto& b : o->behaviours()) {
+            if (b->hasFrame_) frameList_.push_back(b.get());
+            if (b->hasLateFrame_) lateList_.push_back(b.get());
+        }
+    }
+    listsDirty_ = false;
+}
+
+namespace {
+
+struct ObjectAnimatorSink : AnimatorSink {
+    Engine& engine;
+    SceneObject& object;
+    ObjectAnimatorSink(Engine& e, SceneObject& o) : engine(e), object(o) {}
+    void stateEntered(const std::string& state) override { engine.events().add("anim.state", object.name + " " + state); }
+    void animationEvent(const std::string& op) override { engine.callOperation(object, "", op, ""); }
+    void unknownState(const std::string& state) override {
+        engine.warn("animator of \"" + object.name + "\" has no state \"" + state + "\"");
+    }
+};
+
+inline bool runs(const Behaviour* b) { return b->enabled && b->object().activeInHierarchy(); }
+
+}  // namespace
+
+void Engine::updateAnimators() {
+    for (SceneObject* o : animated_) {
+        if (!o->activeInHierarchy() || !o->animator) continue;
+        if (o->animator->requested()) events_.add("anim.play", o->name + " " + *o->animator->requested());
+        ObjectAnimatorSink sink(*this, *o);
+        o->animator->update(frameTime_, sink);
+    }
+}
+
+void Engine::pressButtons() {
+    for (const auto& name : input_.takePresses()) {
+        SceneObject* target = nullptr;
+        for (const auto& o : objects_)
+            if (o->name == name && o->button && o->activeInHierarchy()) {
+                target = o.get();
+                break;
+            }
+        if (!target) {
+            warn("no visible button named \"" + name + "\" to press");
+            continue;
+        }
+        events_.add("press", name);
+        if (!target->button->click(*target)) warn("button \"" + name + "\" cannot be pressed now");
+    }
+}
+
+void Engine::step(float dt) {
+    events_.frame = frame_;
+    // 1. input and time
+    input_.beginFrame();
+    if (source_) source_->feed(frame_, input_);
+    frameTime_ = dt * timeScale_;
+    time_ += double(frameTime_);
+
+    // 2. start steps of whatever has not started yet (inactive objects wait)
+    if (!unstarted_.empty()) {
+        std::vector<Behaviour*> batch;
+        batch.swap(unstarted_);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            Behaviour* b = batch[i];
+            if (!runs(b)) {
+                unstarted_.push_back(b);
+                continue;
+            }
+            b->started_ = true;
+            if (b->hasStart_) b->start();
+        }
+    }
+    if (listsDirty_) rebuildLists();
+
+    // 3. button presses, then the per-frame steps of the objects that were there at the start
+    pressButtons();
+    if (listsDirty_) {
+        // Presses may have made objects; they take their first step next frame.
+        std::vector<Behaviour*> keep = frameList_;
+        rebuildLists();
+        frameList_ = std::move(keep);
+    }
+    std::vector<Behaviour*> order;
+    const std::vector<Behaviour*>* list = &frameList_;
+    if (order_ == FrameOrder::Shuffle) {
+        order = frameList_;
+        std::shuffle(order.begin(), order.end(), shuffle_);
+        list = &order;
+    }
+    const std::size_t n = list->size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = (*list)[i];
+        if (b->started_ && runs(b)) b->frame();
+    }
+
+    // 4. delayed calls and routines
+    runDue();
+    // 5. animators
+    if (listsDirty_) rebuildLists();
+    updateAnimators();
+    // 6. late steps
+    for (std::size_t i = 0; i < lateList_.size(); ++i) {
+        Behaviour* b = lateList_[i];
+        if (b->started_ && runs(b)) b->lateFrame();
+    }
+    // 7. removals and loads
+    endOfFrame();
+    ++frame_;
+}
+
+void Engine::endOfFrame() {
+    if (delayedRemovals_) {
+        delayedRemovals_ = false;
+        for (const auto& o : objects_) {
+            if (!o->removeAt_) continue;
+            if (*o->removeAt_ <= time_)
+                destroy(o.get());
+            else
+                delayedRemovals_ = true;
+        }
+    }
+    if (!removeNow_.empty()) {
+        std::set<const SceneObject*> gone(removeNow_.begin(), removeNow_.end());
+        removeNow_.clear();
+        // Children go with their parent.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const auto& o : objects_)
+                if (!gone.count(o.get()) && o->parent() && gone.count(o->parent())) grew = gone.insert(o.get()).second || grew;
+        }
+        for (const SceneObject* o : gone) dropPending(o->id());
+        std::erase_if(unstarted_, [&](Behaviour* b) { return gone.count(&b->object()) != 0; });
+        std::erase_if(objects_, [&](const std::shared_ptr<SceneObject>& o) { return gone.count(o.get()) != 0; });
+        listsDirty_ = true;
+    }
+    if (pendingLoad_) {
+        LoadRequest req = *pendingLoad_;
+        pendingLoad_.reset();
+        const SceneFile* f = req.index >= 0 ? content_.scene(req.index) : content_.scene(req.name);
+        if (!f) {
+            warn(req.index >= 0 ? "no scene with build index " + std::to_string(req.index)
+                                : "no scene named \"" + req.name + "\"");
+        } else {
+            buildScene(f->name, f->buildIndex, f->data, f->file.string(), false);
+        }
+    }
+    for (const auto& name : std::exchange(additiveLoads_, {})) {
+        const SceneFile* f = content_.scene(name);
+        if (!f)
+            warn("no scene named \"" + name + "\"");
+        else
+            buildScene(f->name, f->buildIndex, f->data, f->file.string(), true);
+    }
+}
+
+void Engine::loadScene(const std::string& name) { pendingLoad_ = LoadRequest{name, -1, false}; }
+void Engine::loadScene(int buildIndex) { pendingLoad_ = LoadRequest{"", buildIndex, false}; }
+void Engine::loadSceneAdditive(const std::string& name) { additiveLoads_.push_back(name); }
+
+void Engine::loadSceneNow(const std::string& name) {
+    const SceneFile* f = content_.scene(name);
+    if (!f) throw SceneDataError("no scene named \"" + name + "\" in " + content_.dir().string());
+    buildScene(f->name, f->buildIndex, f->data, f->file.string(), false);
+}
+
+void Engine::loadSceneData(const std::string& name, int buildIndex, const Json& data, const std::string& where) {
+    buildScene(name, buildIndex, data, where, false);
+}
+
+void Engine::clearScene() {
+    for (auto& p : pending_)
+        if (p.routine) p.routine.destroy();
+    pending_.clear();
+    unstarted_.clear();
+    removeNow_.clear();
+    frameList_.clear();
+    lateList_.clear();
+    animated_.clear();
+    objects_.clear();
+    templates_.clear();
+    listsDirty_ = true;
+}
+
+}  // namespace sf

@@ -1,0 +1,82 @@
+#pragma once
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sf {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    float x = 0, y = 0;   // pixels, y up
+};
+
+// What the player does in one frame, as the rules read it.
+class Input {
+public:
+    bool key(std::string_view name) const { return held_.count(std::string(name)) != 0; }
+    bool keyDown(std::string_view name) const { return down_.count(std::string(name)) != 0; }
+    int touchCount() const { return int(touches_.size()); }
+    const Touch& touch(int i) const { return touches_.at(std::size_t(i)); }
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+
+    // Driver side: each frame starts with beginFrame(), then the frame's events.
+    void beginFrame();
+    void keyPress(const std::string& name);
+    void keyRelease(const std::string& name);
+    void touchEvent(int finger, TouchPhase phase, float x, float y);
+    void pressButton(const std::string& objectName) { presses_.push_back(objectName); }
+    std::vector<std::string> takePresses() { return std::exchange(presses_, {}); }
+    const std::set<std::string>& held() const { return held_; }
+
+private:
+    std::set<std::string> held_;
+    std::set<std::string> down_;
+    std::vector<Touch> touches_;
+    std::vector<std::string> presses_;
+};
+
+// Feeds the engine's input at the start of every frame.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void feed(int frame, Input& input) = 0;
+};
+
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A scripted input: one event a line, "FRAME EVENT ARGS"; '#' starts a comment.
+//   10 key d down | 40 key d up | 12 escape | 5 touch began 540 800 | 5 touch 1 began 10 10
+//   20 press OBJECTNAME | 0 screen 1080 1920
+class InputScript : public InputSource {
+public:
+    struct Entry {
+        int frame = 0;
+        enum class Kind { KeyDown, KeyUp, Touch, Press, Screen } kind = Kind::KeyDown;
+        std::string name;
+        TouchPhase phase = TouchPhase::Began;
+        int finger = 0;
+        float x = 0, y = 0;
+    };
+    // Throws InputScriptError naming `source` and the line.
+    static InputScript parse(std::string_view text, const std::string& source);
+    static InputScript fromFile(const std::string& path);
+    void feed(int frame, Input& input) override;
+    const std::vector<Entry>& entries() const { return entries_; }
+    int lastFrame() const { return entries_.empty() ? -1 : entries_.back().frame; }
+
+private:
+    std::vector<Entry> entries_;   // sorted by frame, stable
+    std::size_t next_ = 0;
+};
+
+}  // namespace sf

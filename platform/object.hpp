@@ -1,0 +1,284 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/animator.hpp"
+#include "platform/math.hpp"
+#include "platform/routine.hpp"
+
+namespace sf {
+
+class Engine;
+class SceneObject;
+struct TypeInfo;
+
+using ObjectId = std::uint64_t;
+
+// A handle to a scene object, or to a behaviour of type T on it. A link to a removed object
+// reads as empty; readers skip what they meant to do instead of crashing.
+template <class T>
+class Link {
+public:
+    Link() = default;
+    Link(SceneObject* o);  // NOLINT: links are set from objects freely
+    T* get() const;
+    SceneObject* object() const;
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    bool empty() const { return get() == nullptr; }
+    bool pointsAt(const SceneObject* o) const { return object() == o && o != nullptr; }
+    void reset() { obj_.reset(); }
+
+private:
+    std::weak_ptr<SceneObject> obj_;
+};
+
+// Base of every game component.
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+    virtual void create() {}
+    virtual void start() {}
+    virtual void frame() {}
+    virtual void lateFrame() {}
+
+    SceneObject& object() const { return *object_; }
+    Engine& engine() const { return *engine_; }
+    const TypeInfo* typeInfo() const { return type_; }
+    virtual std::unique_ptr<Behaviour> cloneBehaviour() const = 0;
+
+    bool enabled = true;
+    bool started() const { return started_; }
+
+protected:
+    Behaviour() = default;
+    // A copy carries the fields of the derived class, never the engine's bookkeeping.
+    Behaviour(const Behaviour& o) : enabled(o.enabled) {}
+    Behaviour& operator=(const Behaviour&) { return *this; }
+
+    // Calls a member function after `delay` seconds of scaled time.
+    template <class T>
+    void invoke(void (T::*m)(), float delay);
+    template <class T>
+    bool isInvoking(void (T::*m)()) const;
+    template <class T>
+    void cancelInvoke(void (T::*m)());
+    void cancelAllInvokes();
+
+    Wait wait(float seconds) const;
+    void startRoutine(Routine r);
+
+    bool hasFrame_ = true;
+    bool hasLateFrame_ = true;
+    bool hasStart_ = true;
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    struct MethodKey {
+        const void* type = nullptr;
+        unsigned char bytes[2 * sizeof(void*)] = {};
+        bool operator==(const MethodKey& o) const { return type == o.type && !std::memcmp(bytes, o.bytes, sizeof bytes); }
+    };
+    template <class T>
+    static MethodKey keyOf(void (T::*m)()) {
+        static_assert(sizeof(m) <= sizeof(MethodKey::bytes));
+        static const char tag = 0;
+        MethodKey k;
+        k.type = &tag;
+        std::memcpy(k.bytes, &m, sizeof m);
+        return k;
+    }
+    void scheduleCall(MethodKey key, std::function<void()> call, float delay);
+    bool pendingCall(const MethodKey& key) const;
+    void cancelCall(const MethodKey& key);
+
+    SceneObject* object_ = nullptr;
+    Engine* engine_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool started_ = false;
+};
+
+// Derive game components from this: it gives them copying (templates, clones) and tells the
+// engine which steps the type has, so empty steps cost nothing per frame.
+template <class T>
+class BehaviourOf : public Behaviour {
+public:
+    std::unique_ptr<Behaviour> cloneBehaviour() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+
+protected:
+    BehaviourOf() { setFlags(); }
+    BehaviourOf(const BehaviourOf& o) : Behaviour(o) { setFlags(); }
+    BehaviourOf& operator=(const BehaviourOf&) = default;
+
+private:
+    void setFlags() {
+        hasFrame_ = !std::is_same_v<decltype(&T::frame), void (Behaviour::*)()>;
+        hasLateFrame_ = !std::is_same_v<decltype(&T::lateFrame), void (Behaviour::*)()>;
+        hasStart_ = !std::is_same_v<decltype(&T::start), void (Behaviour::*)()>;
+    }
+};
+
+struct Transform {
+    Vec3 position;
+    Vec3 scale{1, 1, 1};
+    float rotation = 0;   // degrees about the view axis
+};
+
+struct SpriteDisplay {
+    std::string sprite;
+    Color color;
+    bool flipX = false;
+    bool enabled = true;   // the renderer; distinct from the object's active flag
+};
+
+class SoundSource {
+public:
+    std::string clip;
+    float clipLength = 0;   // seconds; 0 without a clip
+    bool playing = false;
+    void play();
+    void stop();
+    void playOneShot(const std::string& oneClip);
+    float length() const { return clip.empty() ? 0.0f : clipLength; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* owner_ = nullptr;
+};
+
+struct ButtonBinding {
+    std::string object;
+    std::string behaviour;
+    std::string op;
+    std::string arg;   // empty: no argument
+};
+
+class Button {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> listeners;
+    std::vector<ButtonBinding> bindings;   // as the scene data set them; for reports
+    void addListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
+    // Runs the listeners when the button can be pressed; tells whether it could.
+    bool click(const SceneObject& self);
+};
+
+struct TextLabel {
+    std::string text;
+};
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    SceneObject(Engine& engine, ObjectId id, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    ObjectId id() const { return id_; }
+    Engine& engine() const { return *engine_; }
+    std::string name;
+    Transform transform;
+
+    Vec3 position() const { return transform.position; }
+    void setPosition(Vec3 p) { transform.position = p; }
+
+    std::optional<SpriteDisplay> sprite;
+    std::optional<Animator> animator;
+    std::optional<SoundSource> sound;
+    std::optional<Button> button;
+    std::optional<TextLabel> text;
+    bool camera = false;
+    bool ui = false;   // drawn by the views as a screen overlay, not on the board
+
+    SoundSource& addSound();
+    bool onScreenLayer() const;
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Panels are shown and hidden this way; both are recorded.
+    void setActive(bool on);
+
+    SceneObject* parent() const { return parent_.lock().get(); }
+    void setParent(SceneObject* p);
+
+    bool isTemplate() const { return template_; }
+    bool removalPending() const { return removeNow_; }
+
+    template <class T>
+    T* get() const {
+        for (const auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *b;
+        attach(std::move(b));
+        return ref;
+    }
+    Behaviour& attach(std::unique_ptr<Behaviour> b);
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+private:
+    friend class Engine;
+    friend class SceneBuilder;
+    Engine* engine_;
+    ObjectId id_;
+    bool active_ = true;
+    bool template_ = false;
+    bool removeNow_ = false;
+    std::optional<double> removeAt_;
+    std::weak_ptr<SceneObject> parent_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+template <class T>
+Link<T>::Link(SceneObject* o) {
+    if (o) obj_ = o->weak_from_this();
+}
+
+template <class T>
+SceneObject* Link<T>::object() const {
+    return obj_.lock().get();
+}
+
+template <class T>
+T* Link<T>::get() const {
+    auto o = obj_.lock();
+    if (!o) return nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return o.get();
+    } else {
+        return o->template get<T>();
+    }
+}
+
+template <class T>
+void Behaviour::invoke(void (T::*m)(), float delay) {
+    T* self = static_cast<T*>(this);
+    scheduleCall(keyOf(m), [self, m] { (self->*m)(); }, delay);
+}
+
+template <class T>
+bool Behaviour::isInvoking(void (T::*m)()) const {
+    return pendingCall(keyOf(m));
+}
+
+template <class T>
+void Behaviour::cancelInvoke(void (T::*m)()) {
+    cancelCall(keyOf(m));
+}
+
+}  // namespace sf

@@ -1,0 +1,42 @@
+#include "platform/registry.hpp"
+
+namespace sf {
+
+void FieldCodec<Vec3>::fromJson(Vec3& v, const Json& j, BindContext& ctx) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) ctx.fail("expected [x, y] or [x, y, z]");
+    for (const auto& e : j)
+        if (!e.is_number()) ctx.fail("expected numbers in the position");
+    v.x = j[0].get<float>();
+    v.y = j[1].get<float>();
+    v.z = j.size() == 3 ? j[2].get<float>() : 0.0f;
+}
+
+const FieldInfo* TypeInfo::field(const std::string& n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::op(const std::string& n) const {
+    for (const auto& o : ops)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+const TypeInfo* Registry::find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::find(std::type_index t) const {
+    auto it = byType_.find(t);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Registry::names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, _] : byName_) out.push_back(n);
+    return out;
+}
+
+}  // namespace sf
