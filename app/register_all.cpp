@@ -1,11 +1,15 @@
 #include "app/register_all.hpp"
 
 #include "app/sample.hpp"
+#include "checkpoint/register.hpp"
+#include "shell/register.hpp"
 
 namespace stonefall {
 
 void registerAll(sf::Registry& registry) {
     registerSample(registry);
+    registerShell(registry);
+    registerCheckpoint(registry);
 }
 
 }  // namespace stonefall

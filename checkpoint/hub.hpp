@@ -1,0 +1,98 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "checkpoint/cells.hpp"
+#include "platform/engine.hpp"
+#include "shell/keypad_dir.hpp"
+
+namespace stonefall {
+
+class Sw;
+class PauseScript;
+
+// The hub of a checkpoint level, on the player object: the board, the player's steps, tools,
+// camera and hit blink, and the fields every board object reads and writes.
+class plrScrpt : public sf::BehaviourOf<plrScrpt> {
+public:
+    sf::Vec3 pospl;
+    float speed = 6;
+    sf::Link<sf::SceneObject> mcamera;
+    sf::Vec3 poscamera;
+    sf::Animator* anim = nullptr;
+    sf::Link<PauseScript> psscrt;
+    sf::TextAsset textFile;
+    int lengthmas = 0;
+    int lengthmasj = 0;
+    bool almove = true;
+    bool mig = false;
+    bool hammer = false;
+    bool cruck = false;
+    float pressedSpaceTime = 0;
+    bool fp = false;
+    KeypadDir r = KeypadDir::None;
+    KeypadDir r1 = KeypadDir::None;
+    int fa = 0;
+    int life = 3;
+    int kxcamera = 0;
+    int kycamera = 0;
+    sf::Link<Sw> sw;
+
+    // Templates the level text names.
+    sf::Link<sf::SceneObject> breakwall, breakwall2, edgewall, backgr, wall, diamPurple, box, box2, boxTnt, stone,
+        seiv, grass, szhip, sunduk, sundukkey, doorkey, zmei_7, zmei_8, defzmei_7, defzmei_8, Grizz, Bat, defobject,
+        doordefobject, telega, mine, shipleft, shipright, richar;
+
+    PlrBoard array2D;
+
+    // Set by every death; a dead player never gets input back.
+    bool dead = false;
+
+    // Level statics: they outlive scene loads.
+    static int vsegoFiolCoint;
+    static int fiolCoinAmount;
+    static int zmdefcount;
+    static int grzdefcount;
+    static bool booldef;
+    static int key;
+
+    static void describe(sf::Describer<plrScrpt>& d);
+    void create() override;
+    void frame() override;
+
+    // Gives input back, unless the player is dead.
+    void enableInput();
+    void play(const std::string& state);
+    PlrCell cellAt(int x, int y) const { return array2D.get(x, y); }
+    int cellX() const { return int(pospl.x); }
+    int cellY() const { return int(pospl.y); }
+    bool atRest() const;
+    // The hit blink; the hub runs it each frame while `mig` is set.
+    void blinkStep();
+    int verticalSteps() const { return k; }
+
+private:
+    void buildFromText();
+    void buildFromSnapshot();
+    void placePlayer(int x, int y);
+    void createFromTemplate(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y, float z);
+    bool stepTest(KeypadDir d, int dx, int dy);
+    void idlePose();
+    void hammerStrike();
+    void hook();
+    void cameraStep();
+    bool input(KeypadDir d) const;
+
+    int k = 0;
+    std::string symb;
+    std::vector<std::string> linin;
+    std::uint8_t b = 0;
+    sf::Color tmp;
+    std::vector<std::string> missingTemplates_;
+};
+
+// Clears every static the checkpoint levels keep between scenes: the level statics, the
+// save-point snapshot and its counters. Retry and the world-menu exits do the same.
+void resetCheckpointStatics();
+
+}  // namespace stonefall

@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/registry.hpp"
+
+namespace stonefall {
+void registerCheckpoint(sf::Registry& registry);
+}

@@ -1,0 +1,15 @@
+#include "shell/register.hpp"
+
+#include "shell/pause_menu.hpp"
+#include "shell/save_point.hpp"
+#include "shell/swipe.hpp"
+
+namespace stonefall {
+
+void registerShell(sf::Registry& registry) {
+    registry.add<Sw>("Sw");
+    registry.add<PauseScript>("PauseScript");
+    registry.add<seivScript>("seivScript");
+}
+
+}  // namespace stonefall
