@@ -62,8 +62,11 @@ void SceneBuilder::includeTemplates(const Json& data) {
         std::string keep = file_;
         file_ = t->file.string();
         at("");
-        if (!t->data.is_object() || !t->data.contains("templates")) fail("expected {\"templates\": [...]}");
-        makeObjects(t->data["templates"], "/templates", true);
+        // A shared file holds templates, objects (a pause menu every level uses), or both.
+        if (!t->data.is_object() || !(t->data.contains("templates") || t->data.contains("objects")))
+            fail("expected {\"templates\": [...], \"objects\": [...]}");
+        if (t->data.contains("templates")) makeObjects(t->data["templates"], "/templates", true);
+        if (t->data.contains("objects")) makeObjects(t->data["objects"], "/objects", false);
         file_ = keep;
     }
 }
