@@ -64,6 +64,7 @@ void plrScrpt::create() {
 }
 
 void plrScrpt::placePlayer(int x, int y) {
+    occupant_.set(x, y, object().id());
     pospl = {float(x), float(y), pospl.z};
     object().setPosition(pospl);
     poscamera = {float(x), float(y), poscamera.z};
@@ -72,7 +73,7 @@ void plrScrpt::placePlayer(int x, int y) {
 
 void plrScrpt::createFromTemplate(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y, float z) {
     if (sf::SceneObject* t = tmpl.get()) {
-        engine().instantiate(t, {float(x), float(y), z});
+        if (sf::SceneObject* made = engine().instantiate(t, {float(x), float(y), z})) occupant_.set(x, y, made->id());
         return;
     }
     // The code stays on the board; only the object is missing. Say so once per template.
@@ -126,6 +127,18 @@ void plrScrpt::buildFromSnapshot() {
     }
 }
 
+void plrScrpt::occupy(int x, int y, PlrCell code, const sf::SceneObject& who) {
+    array2D.set(x, y, code);
+    occupant_.set(x, y, who.id());
+}
+
+void plrScrpt::vacate(int x, int y, const sf::SceneObject& who) {
+    const sf::ObjectId there = occupant_.get(x, y);
+    if (there != 0 && there != who.id()) return;   // someone has moved in since
+    array2D.set(x, y, PlrCell::Empty);
+    occupant_.set(x, y, 0);
+}
+
 void plrScrpt::enableInput() {
     if (!dead) almove = true;
 }
@@ -171,7 +184,8 @@ bool plrScrpt::stepTest(KeypadDir d, int dx, int dy) {
     fp = true;
     if (!kStepTargets.has(cellAt(x + dx, y + dy))) return false;
     array2D.set(x, y, PlrCell::Empty);
-    array2D.set(x + dx, y + dy, PlrCell::Player);
+    occupant_.set(x, y, 0);
+    occupy(x + dx, y + dy, PlrCell::Player, object());
     static const char* const kRightCycle[] = {"New State 12", "New State 15", "New State 8", "New State 15"};
     static const char* const kLeftCycle[] = {"New State 14", "New State 13", "New State 11", "New State 13"};
     switch (d) {

@@ -48,6 +48,13 @@ public:
     // Set by every death; a dead player never gets input back.
     bool dead = false;
 
+    // Movers write their code through these, so that one leaving a cell never erases a code
+    // another object has written there since: a falling column keeps its codes exact whatever
+    // order its members run in. Marks are written straight into array2D and leave the occupant.
+    void occupy(int x, int y, PlrCell code, const sf::SceneObject& who);
+    void vacate(int x, int y, const sf::SceneObject& who);
+    sf::ObjectId occupantAt(int x, int y) const { return occupant_.get(x, y); }
+
     // Level statics: they outlive scene loads.
     static int vsegoFiolCoint;
     static int fiolCoinAmount;
@@ -89,6 +96,7 @@ private:
     std::uint8_t b = 0;
     sf::Color tmp;
     std::vector<std::string> missingTemplates_;
+    sf::Grid<sf::ObjectId, 32, 32, sf::ObjectId(0)> occupant_;
 };
 
 // Clears every static the checkpoint levels keep between scenes: the level statics, the

@@ -196,8 +196,10 @@ class Describer {
 public:
     explicit Describer(TypeInfo& info) : info_(info) {}
 
-    template <class F>
-    Describer& field(const char* name, F T::*member) {
+    // `C` is T or a base of it, so shared field sets can be described once.
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    Describer& field(const char* name, F C::*member) {
         using Codec = FieldCodec<F>;
         FieldInfo f;
         f.name = name;
@@ -225,10 +227,20 @@ public:
         return *this;
     }
     // Links are fields too; the separate name keeps describe() tables readable.
-    template <class F>
-    Describer& link(const char* name, F T::*member) {
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    Describer& link(const char* name, F C::*member) {
         static_assert(IsLink<F>::value, "link() takes Link<> fields");
         return field(name, member);
+    }
+    // Private state: reported by the runner and in bug reports, never set from scene data.
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    Describer& state(const char* name, F C::*member) {
+        field(name, member);
+        info_.fields.back().settable = false;
+        info_.fields.back().set = nullptr;
+        return *this;
     }
     Describer& op(const char* name, void (T::*m)()) {
         info_.ops.push_back({name, [m](Behaviour& b, const std::string&) { (static_cast<T&>(b).*m)(); }});

@@ -1,0 +1,238 @@
+#include "checkpoint/falling.hpp"
+
+#include <cmath>
+
+#include "checkpoint/hit.hpp"
+
+namespace stonefall {
+
+namespace {
+
+constexpr float kMoveSpeed = 6;   // after a carry, hook or push move
+constexpr float kFallSpeed = 5;
+
+}  // namespace
+
+const char* pushCyclePose(bool right, int fa) {
+    static const char* const kRight[] = {"New State 19", "New State 20", "New State 21", "New State 20"};
+    static const char* const kLeft[] = {"New State 16", "New State 17", "New State 18", "New State 17"};
+    return (right ? kRight : kLeft)[fa & 3];
+}
+
+void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp) {
+    hub.pospl = hub.pospl + sf::Vec3{float(dx), float(dy), 0};
+    if (dx != 0) {
+        hub.kxcamera += dx;
+        hub.r1 = dx > 0 ? KeypadDir::Right : KeypadDir::Left;
+        if (cameraClamp && hub.kxcamera >= 2) {
+            hub.poscamera = hub.poscamera + sf::Vec3{1, 0, 0};
+            hub.kxcamera = 1;
+        } else if (cameraClamp && hub.kxcamera <= -2) {
+            hub.poscamera = hub.poscamera + sf::Vec3{-1, 0, 0};
+            hub.kxcamera = -1;
+        }
+        hub.play(pushCyclePose(dx > 0, fa));
+        fa = (fa + 1) % 4;
+    } else {
+        hub.kycamera += dy;
+        hub.r1 = KeypadDir::Right;
+    }
+}
+
+bool FallingBody::hasHub() {
+    if (brd) return true;
+    if (!warnedNoHub_) eng().warn("\"" + body().name + "\" has no hub link (brd); it stays still");
+    warnedNoHub_ = true;
+    return false;
+}
+
+void FallingBody::moveTo(PlrCell own, int dx, int dy, float newSpeed) {
+    plrScrpt& h = *hub();
+    const int x = cx(), y = cy();
+    h.vacate(x, y, body());
+    h.occupy(x + dx, y + dy, own, body());
+    pos = pos + sf::Vec3{float(dx), float(dy), 0};
+    speed = newSpeed;
+}
+
+bool FallingBody::destroyRule() {
+    plrScrpt* h = hub();
+    if (!h || h->cellAt(cx(), cy()) != PlrCell::DestroyMark || !rulesRun()) return false;
+    stnalmove = false;
+    ff = false;
+    h->vacate(cx(), cy(), body());
+    eng().destroy(&body());
+    return true;
+}
+
+bool FallingBody::carryRule(PlrCell own, const CodeSet& carryUp) {
+    plrScrpt& h = *hub();
+    const int x = cx(), y = cy();
+    const PlrCell c = h.cellAt(x, y);
+    int dx = 0;
+    if (c == PlrCell::CarryLeftMark && h.cellAt(x - 1, y) == PlrCell::Empty) dx = -1;
+    else if (c == PlrCell::CarryRightMark && h.cellAt(x + 1, y) == PlrCell::Empty) dx = 1;
+    if (dx == 0) return false;
+    // The object on top rides along: it gets the same order.
+    if (carryUp.has(h.cellAt(x, y + 1))) h.array2D.set(x, y + 1, c);
+    moveTo(own, dx, 0, kMoveSpeed);
+    return true;
+}
+
+bool FallingBody::hookRule(PlrCell own) {
+    plrScrpt& h = *hub();
+    const int x = cx(), y = cy();
+    const PlrCell c = h.cellAt(x, y);
+    int dx = 0;
+    if (c == PlrCell::HookLeftMark && h.cellAt(x - 1, y) == PlrCell::Empty) dx = -1;
+    else if (c == PlrCell::HookRightMark && h.cellAt(x + 1, y) == PlrCell::Empty) dx = 1;
+    if (dx == 0) return false;
+    moveTo(own, dx, 0, kMoveSpeed);
+    return true;
+}
+
+bool FallingBody::fallRule(PlrCell own, const CodeSet& stack) {
+    plrScrpt& h = *hub();
+    const int x = cx(), y = cy();
+    const PlrCell below = h.cellAt(x, y - 1);
+    if (!(below == PlrCell::Empty || (h.cellAt(x, y - 2) == PlrCell::Empty && stack.has(below)))) return false;
+    // In a stack the object writes its code into the cell of the one under it, which falls in
+    // the same way, so the column moves as a whole.
+    moveTo(own, 0, -1, kFallSpeed);
+    ++k;
+    return true;
+}
+
+bool FallingBody::blastLanding() {
+    plrScrpt& h = *hub();
+    if (h.cellAt(cx(), cy() - 1) != PlrCell::Mine || k < 2) return false;
+    h.array2D.set(cx(), cy() - 1, PlrCell::BlastMark);
+    k = 0;
+    return true;
+}
+
+bool FallingBody::destroyLanding() {
+    plrScrpt& h = *hub();
+    if (h.cellAt(cx(), cy() - 1) != PlrCell::TntBox || k < 1) return false;
+    h.array2D.set(cx(), cy() - 1, PlrCell::DestroyMark);
+    k = 0;
+    return true;
+}
+
+bool FallingBody::fallingHit(PlrCell own) {
+    plrScrpt& h = *hub();
+    if (h.cellAt(cx(), cy() - 1) != PlrCell::Player || k < 1) return false;
+    k = 0;
+    HitResult hit = strikePlayer(h, HitForm::FallingObject, losepanel);
+    if (hit.killed) {
+        // The last life: the object comes down into the player's cell and stops there.
+        moveTo(own, 0, -1, kFallSpeed);
+        stnalmove = false;
+    }
+    return true;
+}
+
+bool FallingBody::rollRule(PlrCell own, const CodeSet& round) {
+    plrScrpt& h = *hub();
+    const int x = cx(), y = cy();
+    if (!round.has(h.cellAt(x, y - 1))) return false;
+    for (int side : {1, -1}) {
+        if (h.cellAt(x + side, y) == PlrCell::Empty && h.cellAt(x + side, y - 1) == PlrCell::Empty &&
+            !round.has(h.cellAt(x + side, y + 1))) {
+            r = side > 0 ? KeypadDir::Right : KeypadDir::Left;
+            ff = false;
+            h.vacate(x, y, body());
+            h.occupy(x + side, y - 1, own, body());
+            ++k;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FallingBody::rollArc() {
+    if (ff) return;
+    float t = timeCounter;
+    const float dt = eng().deltaTime();
+    const float X = float(cx()), Y = float(cy());
+    sf::SceneObject& o = body();
+    if (std::sin(t) >= 0 && std::sin(t) < 1 && std::cos(t) <= 1 && std::cos(t) > 0) {
+        p = 0;
+        t += 5 * dt;
+        if (r == KeypadDir::Right) {
+            i = X + std::sin(t);
+            u = Y - 1 + std::cos(t);
+            o.setPosition({i, u, z});
+            o.transform.rotation += -250.0f * float(j) * dt;
+        } else if (r == KeypadDir::Left) {
+            i = X - std::sin(t);
+            u = Y - 1 + std::cos(t);
+            o.setPosition({i, u, z});
+            o.transform.rotation += 250.0f * float(j) * dt;
+        }
+        timeCounter = t;
+        return;
+    }
+    // The arc ends on the diagonal cell the roll rule wrote. Rounding the drawn position would
+    // fall back to the start cell after one long frame.
+    if (r == KeypadDir::Right) pos = {X + 1, Y - 1, pos.z};
+    else if (r == KeypadDir::Left) pos = {X - 1, Y - 1, pos.z};
+    o.setPosition(pos);
+    r = KeypadDir::None;
+    ff = true;
+    timeCounter = 0;
+}
+
+PushOutcome FallingBody::pushStep(const PushTraits& t) {
+    plrScrpt* h = hub();
+    if (!h) return PushOutcome::NotAttempted;
+    const bool toolOn = h->hammer || h->cruck;
+    if (t.tools == PushTraits::ToolTest::BeforeInput && toolOn) return PushOutcome::ToolBlocked;
+    const bool toolStops = t.tools == PushTraits::ToolTest::AfterInput && toolOn;
+    const int x = cx(), y = cy();
+    auto condition = [&](KeypadDir d) {
+        return directionInput(eng(), sw.get(), d) && (!t.ownCellTest || h->cellAt(x, y) == t.own) && h->atRest();
+    };
+    auto tryPush = [&](int dir) {
+        if (h->cellAt(x - dir, y) != PlrCell::Player || h->cellAt(x + dir, y) != PlrCell::Empty)
+            return PushOutcome::Refused;
+        const PlrCell mark = dir > 0 ? PlrCell::CarryRightMark : PlrCell::CarryLeftMark;
+        if (t.carryUp && t.carryUp->has(h->cellAt(x, y + 1))) h->array2D.set(x, y + 1, mark);
+        sf::SceneObject& player = h->object();
+        if (t.cartOrder) {
+            h->occupy(x, y, PlrCell::Player, player);
+            h->vacate(x - dir, y, player);
+            h->occupy(x + dir, y, t.own, body());
+        } else {
+            h->occupy(x + dir, y, t.own, body());
+            h->occupy(x, y, PlrCell::Player, player);
+            h->vacate(x - dir, y, player);
+        }
+        const char* wheel = dir > 0 ? t.wheelRight : t.wheelLeft;
+        if (wheel && body().animator) body().animator->play(wheel);
+        pos = pos + sf::Vec3{float(dir), 0, 0};
+        speed = kMoveSpeed;
+        pushPlayerAlong(*h, dir, 0, fa);
+        p = dir;
+        return PushOutcome::Pushed;
+    };
+    bool triedRight = false;
+    if (condition(KeypadDir::Right) && !toolStops) {
+        PushOutcome o = tryPush(1);
+        if (o == PushOutcome::Pushed || !t.cellsInCondition) return o;
+        triedRight = true;
+    }
+    if ((!triedRight || t.cellsInCondition) && condition(KeypadDir::Left) && !toolStops) {
+        PushOutcome o = tryPush(-1);
+        if (o == PushOutcome::Pushed || !t.cellsInCondition) return o;
+    }
+    return PushOutcome::NotAttempted;
+}
+
+void FallingBody::pushSpin() { body().transform.rotation += -510.0f * float(p) * eng().deltaTime(); }
+
+void FallingBody::glide() {
+    body().setPosition(sf::moveTowards(body().position(), pos, speed * eng().deltaTime()));
+}
+
+}  // namespace stonefall

@@ -1,0 +1,131 @@
+#pragma once
+#include "checkpoint/cells.hpp"
+#include "checkpoint/hub.hpp"
+#include "platform/engine.hpp"
+#include "shell/swipe.hpp"
+
+namespace stonefall {
+
+// The fields every falling object of a checkpoint level carries (stone, diamonds, mine, boxes,
+// cart), under the names the rules use.
+struct FallingFields {
+    sf::Vec3 pos;
+    float speed = 3;
+    int k = 0;                       // cells fallen and rolled since the object last had nothing to do
+    KeypadDir r = KeypadDir::None;   // roll direction while rolling
+    float timeCounter = 0;           // roll-arc angle
+    float i = 0, u = 0;              // the current roll-arc point
+    float z = -2;                    // draw layer while rolling
+    int j = 1;                       // roll spin factor
+    int p = 0;                       // push spin: +1 / -1 while gliding after a push
+    int fa = 0;                      // position in the push cycle
+    bool ff = true;                  // false while the roll arc runs
+    bool stnalmove = true;           // false once destroyed or once it has killed the player
+    sf::Link<plrScrpt> brd;
+    sf::Link<Sw> sw;
+    sf::Link<sf::SceneObject> losepanel;
+};
+
+// How a pushable object departs from the push protocol of the stone.
+struct PushTraits {
+    enum class ToolTest { AfterInput, BeforeInput, None };
+    PlrCell own;
+    bool ownCellTest = true;      // the push needs the object's own code in its cell
+    ToolTest tools = ToolTest::AfterInput;
+    bool cartOrder = false;       // old cell, then the player's old cell, then the new cell
+    const CodeSet* carryUp = nullptr;   // what on top gets a carry mark when pushed
+    const char* wheelRight = nullptr;   // states of the object's own animator, if any
+    const char* wheelLeft = nullptr;
+    // The cells belong to the push's condition: a push they refuse was never attempted, so
+    // left is tried after right and the idle reset follows (the cart).
+    bool cellsInCondition = false;
+};
+
+enum class PushOutcome {
+    NotAttempted,   // no input, not in its own cell, the player moving, or a tool on
+    ToolBlocked,    // a tool tested before the input stopped the push step
+    Refused,        // attempted, but the cells did not allow it
+    Pushed,
+};
+
+// The named rules of the falling-object family. Each takes what differs between the objects
+// (own code, code sets, speeds) as data; each returns whether it fired.
+class FallingBody : public FallingFields {
+public:
+    virtual ~FallingBody() = default;
+    virtual sf::SceneObject& body() = 0;
+    virtual const sf::SceneObject& body() const = 0;
+
+    int cx() const { return int(pos.x); }
+    int cy() const { return int(pos.y); }
+    bool atRest() const { return sf::sameSpot(body().position(), pos); }
+    bool rulesRun() const { return atRest() && ff && stnalmove; }
+    // False, with one warning, when the scene left the hub link empty.
+    bool hasHub();
+
+    // Removed by a destroy mark in its cell.
+    bool destroyRule();
+    // Moves sideways on a carry mark, passing the mark to a member of `carryUp` on top.
+    bool carryRule(PlrCell own, const CodeSet& carryUp);
+    // Moves one cell toward the player on a hook mark; nothing is passed on.
+    bool hookRule(PlrCell own);
+    // Falls into an empty cell, or with the member of `stack` under it over an empty cell.
+    bool fallRule(PlrCell own, const CodeSet& stack);
+    // Sets off a mine after a fall of two or more cells.
+    bool blastLanding();
+    // Lights an explosive box after a fall of one or more cells.
+    bool destroyLanding();
+    // Strikes the player after a fall; on his last life moves into his cell.
+    bool fallingHit(PlrCell own);
+    // Starts a roll off a round object; the arc then carries the object to the diagonal cell.
+    bool rollRule(PlrCell own, const CodeSet& round);
+    // The roll arc, on every frame while `ff` is false.
+    void rollArc();
+    void idleReset() { k = 0; }
+    // The push step: right first, then left.
+    PushOutcome pushStep(const PushTraits& traits);
+    // Turning of the sprite while it glides after a push.
+    void pushSpin();
+    void glide();
+
+protected:
+    bool warnedNoHub_ = false;
+    void moveTo(PlrCell own, int dx, int dy, float newSpeed);
+    plrScrpt* hub() const { return brd.get(); }
+    sf::Engine& eng() { return body().engine(); }
+};
+
+// The player's side of a push: the player's target and the camera dead zone follow the
+// pushed object; `fa` picks the pose of the push cycle and advances.
+void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp = true);
+const char* pushCyclePose(bool right, int fa);
+
+// Code sets of the family.
+inline constexpr CodeSet kStoneCarryUp{PlrCell::Stone, PlrCell::HeavyBox, PlrCell::Cart};
+inline constexpr CodeSet kHeavyBoxCarryUp{PlrCell::Stone, PlrCell::Diamond, PlrCell::HeavyBox};
+inline constexpr CodeSet kCartCarryUp{PlrCell::Stone, PlrCell::Diamond, PlrCell::HeavyBox, PlrCell::Cart};
+inline constexpr CodeSet kCartPushedCarryUp{PlrCell::Stone, PlrCell::HeavyBox, PlrCell::Cart};
+inline constexpr CodeSet kStackSet{PlrCell::Diamond, PlrCell::Stone};
+inline constexpr CodeSet kNoStack{};
+inline constexpr CodeSet kStoneRound{PlrCell::Diamond, PlrCell::Stone, PlrCell::Mine};
+
+// Base of each falling object's behaviour: copying, and the family's fields described once.
+template <class T>
+class FallingObject : public sf::BehaviourOf<T>, public FallingBody {
+public:
+    sf::SceneObject& body() override { return this->object(); }
+    const sf::SceneObject& body() const override { return this->object(); }
+
+protected:
+    static void describeFamily(sf::Describer<T>& d) {
+        d.field("pos", &FallingFields::pos).field("speed", &FallingFields::speed).field("p", &FallingFields::p);
+        d.field("ff", &FallingFields::ff).field("stnalmove", &FallingFields::stnalmove);
+        d.link("brd", &FallingFields::brd).link("sw", &FallingFields::sw).link("losepanel", &FallingFields::losepanel);
+    }
+    // The private part of the family's state, reported for tests and bug reports.
+    static void describeState(sf::Describer<T>& d) {
+        d.state("k", &FallingFields::k).state("r", &FallingFields::r).state("fa", &FallingFields::fa);
+    }
+};
+
+}  // namespace stonefall

@@ -1,0 +1,34 @@
+#include "checkpoint/falling_stone.hpp"
+
+namespace stonefall {
+
+namespace {
+
+const PushTraits kStonePush{PlrCell::Stone};
+
+}  // namespace
+
+void stoneRotate::describe(sf::Describer<stoneRotate>& d) {
+    describeFamily(d);
+    describeState(d);
+}
+
+void stoneRotate::start() { pos = object().position(); }
+
+void stoneRotate::frame() {
+    if (!hasHub()) return;
+    if (destroyRule()) return;
+    if (rulesRun()) {
+        p = 0;
+        const PlrCell own = PlrCell::Stone;
+        if (!(carryRule(own, kStoneCarryUp) || hookRule(own) || fallRule(own, kStackSet) || blastLanding() ||
+              destroyLanding() || fallingHit(own) || rollRule(own, kStoneRound))) {
+            if (pushStep(kStonePush) == PushOutcome::NotAttempted) idleReset();
+        }
+    }
+    rollArc();
+    pushSpin();
+    glide();
+}
+
+}  // namespace stonefall
