@@ -84,7 +84,9 @@ void plrScrpt::createFromTemplate(const sf::Link<sf::SceneObject>& tmpl, const c
 
 void plrScrpt::buildFromText() {
     LevelTokens tokens = splitLevelText(textFile.text);
-    if (!tokens.complete)
+    if (!textFile.present())
+        engine().warn("plrScrpt on \"" + object().name + "\": no level text is linked; the board is left empty");
+    else if (!tokens.complete)
         engine().warn("level text \"" + textFile.name +
                       "\" has fewer than 32 lines of 32 tokens; the missing cells are left empty");
     for (int x = 0; x < 32; ++x) {
