@@ -1,5 +1,6 @@
 #include "shell/register.hpp"
 
+#include "shell/menus.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/save_point.hpp"
 #include "shell/swipe.hpp"
@@ -10,6 +11,10 @@ void registerShell(sf::Registry& registry) {
     registry.add<Sw>("Sw");
     registry.add<PauseScript>("PauseScript");
     registry.add<seivScript>("seivScript");
+    registry.add<UIManag>("UIManag");
+    registry.add<ButonPremain>("ButonPremain");
+    registry.add<ButtonIschez>("ButtonIschez");
+    registry.add<NewBehaviourScript>("NewBehaviourScript");
 }
 
 }  // namespace stonefall
