@@ -86,6 +86,8 @@ const char* keyOf(KeypadDir d) {
 }
 
 bool directionInput(const sf::Engine& engine, const Sw* sw, KeypadDir d) {
+    // "None" is no direction: a detector at rest must not read as asking for it.
+    if (d == KeypadDir::None) return false;
     return engine.input().key(keyOf(d)) || (sw && sw->dir == d);
 }
 
