@@ -212,6 +212,8 @@ bool plrScrpt::stepTest(KeypadDir d, int dx, int dy) {
         if (cellAt(x + dx, y - 1) == PlrCell::Empty) {
             play(right ? "New State 5" : "New State 7");   // a step into air keeps the walk cycle
         } else {
+            // `fa` is public and scene data may set it to anything: keep it on the cycle.
+            fa = (fa % 4 + 4) % 4;
             play(right ? kRightCycle[fa] : kLeftCycle[fa]);
             fa = (fa + 1) % 4;
         }
@@ -298,8 +300,9 @@ void plrScrpt::blinkStep() {
     if (engine().time() - pressedSpaceTime > 2.0f) {
         c.a = 1;
         if (object().sprite) object().sprite->color = c;
-        // Repairs the cell after hazards that moved into it or marked it during the blink.
-        array2D.set(cellX(), cellY(), PlrCell::Player);
+        // Repairs the cell after hazards that moved into it or marked it during the blink. The
+        // player owns it again, so an enemy that walks on does not clear it behind him.
+        occupy(cellX(), cellY(), PlrCell::Player, object());
         mig = false;
     }
 }
