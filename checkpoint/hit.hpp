@@ -22,7 +22,9 @@ struct HitResult {
 };
 
 // One strike on the player. `burnState` is the hit state of the burn form ("HimOzog" for a
-// drop, "Ozog" for a flame jet). `losePanel` is the hazard's own panel.
+// drop, "Ozog" for a flame jet). `losePanel` is the hazard's own panel. Hazards go on striking
+// a dead player (lives may fall below zero, the death state and panel come again), but no hit
+// state replaces his death pose, and a falling object does not replace a burn that is running.
 HitResult strikePlayer(plrScrpt& hub, HitForm form, const sf::Link<sf::SceneObject>& losePanel,
                        const std::string& burnState = "HimOzog");
 
