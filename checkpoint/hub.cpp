@@ -52,6 +52,7 @@ void plrScrpt::describe(sf::Describer<plrScrpt>& d) {
 }
 
 void plrScrpt::create() {
+    enterCheckpointLevel(engine());
     if (object().sprite) tmp = object().sprite->color;
     anim = object().animator ? &*object().animator : nullptr;
     pospl = object().position();

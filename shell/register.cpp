@@ -10,6 +10,7 @@ namespace stonefall {
 void registerShell(sf::Registry& registry) {
     registry.add<Sw>("Sw");
     registry.add<PauseScript>("PauseScript");
+    registry.add<PauseScript1>("PauseScript1");
     registry.add<seivScript>("seivScript");
     registry.add<UIManag>("UIManag");
     registry.add<ButonPremain>("ButonPremain");
