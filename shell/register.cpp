@@ -1,5 +1,6 @@
 #include "shell/register.hpp"
 
+#include "shell/level_exit.hpp"
 #include "shell/menus.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/save_point.hpp"
@@ -12,6 +13,7 @@ void registerShell(sf::Registry& registry) {
     registry.add<PauseScript>("PauseScript");
     registry.add<PauseScript1>("PauseScript1");
     registry.add<seivScript>("seivScript");
+    registry.add<ExitScript>("ExitScript");
     registry.add<UIManag>("UIManag");
     registry.add<ButonPremain>("ButonPremain");
     registry.add<ButtonIschez>("ButtonIschez");
