@@ -1,6 +1,7 @@
 #include "shell/register.hpp"
 
 #include "shell/level_exit.hpp"
+#include "shell/level_select.hpp"
 #include "shell/menus.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/save_point.hpp"
@@ -18,6 +19,10 @@ void registerShell(sf::Registry& registry) {
     registry.add<ButonPremain>("ButonPremain");
     registry.add<ButtonIschez>("ButtonIschez");
     registry.add<NewBehaviourScript>("NewBehaviourScript");
+    registry.add<ButtonKnz>("ButtonKnz");
+    registry.add<ButtonKnzFinal>("ButtonKnzFinal");
+    registry.add<ButtonKnzNa4>("ButtonKnzNa4");
+    registry.add<ButtonZvevdaScript>("ButtonZvevdaScript");
 }
 
 }  // namespace stonefall
