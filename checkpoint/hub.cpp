@@ -27,6 +27,7 @@ void resetCheckpointStatics() {
     PauseScript::arraysec2D.fill(PlrCell::Empty);
     PauseScript::checkpoint = 0;
     PauseScript::GameIsPaused = false;
+    CheckpointSnapshot::levelName.clear();
     seivScript::seivFiolCoins = 0;
     seivScript::seivKeys = 0;
 }

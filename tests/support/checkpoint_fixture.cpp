@@ -65,9 +65,10 @@ CheckpointGame::CheckpointGame(const CheckpointLevel& level, bool resetStatics) 
     // The game's own animator graphs and templates, so hit and burn states behave as in play.
     game_->content = sf::Content::load(STONEFALL_CONTENT_DIR);
     game_->content.addText("levels/test", levelText_);
-    sf::Json scene = {{"name", "Level"}, {"buildIndex", 0}, {"templates", level.templates}, {"objects", objects}};
+    // A build index no content scene uses, so a retry reloads this level.
+    sf::Json scene = {{"name", "Level"}, {"buildIndex", 999}, {"templates", level.templates}, {"objects", objects}};
     if (!level.include.empty()) scene["include"] = level.include;
-    game_->load(scene, "Level", 0);
+    game_->load(scene, "Level", 999);
 }
 
 plrScrpt& CheckpointGame::hub() {
