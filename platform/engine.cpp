@@ -30,6 +30,12 @@ void SceneObject::setActive(bool on) {
 }
 
 void SceneObject::setParent(SceneObject* p) {
+    for (const SceneObject* up = p; up; up = up->parent()) {
+        if (up == this) {
+            engine_->warn("\"" + name + "\" cannot become a child of its own child \"" + p->name + "\"");
+            return;
+        }
+    }
     parent_ = p ? p->weak_from_this() : std::weak_ptr<SceneObject>();
 }
 
@@ -199,6 +205,10 @@ bool Engine::callOperation(SceneObject& target, const std::string& behaviourType
         const TypeInfo* t = b->typeInfo();
         if (!t || (!behaviourType.empty() && t->name != behaviourType)) continue;
         if (const OpInfo* o = t->op(op)) {
+            if (!o->accepts(arg)) {
+                warn("operation \"" + op + "\" of \"" + target.name + "\" takes a whole number, not \"" + arg + "\"");
+                return false;
+            }
             o->call(*b, arg);
             return true;
         }
@@ -313,7 +323,9 @@ inline bool runs(const Behaviour* b) { return b->enabled && b->object().activeIn
 void Engine::updateAnimators() {
     for (SceneObject* o : animated_) {
         if (!o->activeInHierarchy() || !o->animator) continue;
-        if (o->animator->requested()) events_.add("anim.play", o->name + " " + *o->animator->requested());
+        // A switched-off animator keeps its request for later; record it once, when it is taken.
+        if (o->animator->enabled && o->animator->requested())
+            events_.add("anim.play", o->name + " " + *o->animator->requested());
         ObjectAnimatorSink sink(*this, *o);
         o->animator->update(frameTime_, sink);
     }

@@ -1,5 +1,7 @@
 #include "platform/registry.hpp"
 
+#include <charconv>
+
 namespace sf {
 
 void FieldCodec<Vec3>::fromJson(Vec3& v, const Json& j, BindContext& ctx) {
@@ -21,6 +23,27 @@ const OpInfo* TypeInfo::op(const std::string& n) const {
     for (const auto& o : ops)
         if (o.name == n) return &o;
     return nullptr;
+}
+
+namespace {
+
+bool parseWholeNumber(const std::string& s, int& out) {
+    const char* first = s.data();
+    if (!s.empty() && s[0] == '+') ++first;   // std::from_chars takes no plus sign
+    auto r = std::from_chars(first, s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && first != s.data() + s.size();
+}
+
+}  // namespace
+
+bool OpInfo::accepts(const std::string& arg) const {
+    int n = 0;
+    return !wholeNumberArg || arg.empty() || parseWholeNumber(arg, n);
+}
+
+int OpInfo::wholeNumber(const std::string& arg) {
+    int n = 0;
+    return parseWholeNumber(arg, n) ? n : 0;
 }
 
 const TypeInfo* Registry::find(const std::string& name) const {

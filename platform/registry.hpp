@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -43,6 +45,17 @@ public:
 template <class T, class = void>
 struct FieldCodec;
 
+// Whether the whole number `n` of scene data fits the integral field type T.
+template <class T, class N>
+constexpr bool inRange(N n) {
+    if constexpr (std::is_unsigned_v<N>)
+        return std::uintmax_t(n) <= std::uintmax_t(std::numeric_limits<T>::max());
+    else if (n >= 0)
+        return std::uintmax_t(n) <= std::uintmax_t(std::numeric_limits<T>::max());
+    else
+        return std::intmax_t(n) >= std::intmax_t(std::numeric_limits<T>::min());
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
     static Json toJson(const T& v) {
@@ -60,10 +73,15 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
             v = j.get<T>();
         } else {
             if (!j.is_number_integer()) ctx.fail("expected a whole number");
-            if constexpr (std::is_enum_v<T>)
+            if constexpr (std::is_enum_v<T>) {
                 v = static_cast<T>(j.get<long long>());
-            else
+            } else {
+                // A number the field cannot hold would wrap into some other value.
+                const bool fits = j.is_number_unsigned() ? inRange<T>(j.get<unsigned long long>())
+                                                         : inRange<T>(j.get<long long>());
+                if (!fits) ctx.fail("whole number out of range");
                 v = static_cast<T>(j.get<long long>());
+            }
         }
     }
 };
@@ -179,6 +197,11 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     std::function<void(Behaviour&, const std::string& arg)> call;
+    bool wholeNumberArg = false;   // the operation takes an int: its argument must be one (or empty, 0)
+    // Whether `arg` is an argument this operation can take.
+    bool accepts(const std::string& arg) const;
+    // The int an argument stands for; 0 when empty or not a whole number.
+    static int wholeNumber(const std::string& arg);
 };
 
 struct TypeInfo {
@@ -248,8 +271,8 @@ public:
     }
     Describer& op(const char* name, void (T::*m)(int)) {
         info_.ops.push_back({name, [m](Behaviour& b, const std::string& a) {
-                                 (static_cast<T&>(b).*m)(a.empty() ? 0 : std::stoi(a));
-                             }});
+                                 (static_cast<T&>(b).*m)(OpInfo::wholeNumber(a));
+                             }, true});
         return *this;
     }
     Describer& op(const char* name, void (T::*m)(const std::string&)) {

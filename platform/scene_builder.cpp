@@ -190,6 +190,9 @@ SceneObject* SceneBuilder::makeObject(const Json& j, Vec3 position, bool asTempl
             at(p + "/behaviours/" + std::to_string(i));
             const Json& b = j["behaviours"][i];
             if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) fail("expected {\"type\": name, ...}");
+            // A misspelt "fields" would drop every value silently.
+            for (auto& [k, _] : b.items())
+                if (k != "type" && k != "fields") fail("unknown key \"" + k + "\"");
             const TypeInfo* t = engine_.registry().find(b["type"].get<std::string>());
             if (!t) fail("unknown behaviour type \"" + b["type"].get<std::string>() + "\"");
             raw->attach(t->make());
@@ -209,6 +212,9 @@ void SceneBuilder::bind(const Pendingbind& pb) {
         if (!j["parent"].is_string()) fail("expected an object name");
         SceneObject* parent = resolve(j["parent"].get<std::string>());
         if (!parent || parent == o) fail("no object named \"" + j["parent"].get<std::string>() + "\"");
+        // A ring of parents would make every "is it shown" question loop for ever.
+        for (const SceneObject* up = parent; up; up = up->parent())
+            if (up == o) fail("\"" + o->name + "\" would become its own parent through \"" + parent->name + "\"");
         o->setParent(parent);
     }
     if (j.contains("behaviours")) {
@@ -249,12 +255,16 @@ void SceneBuilder::bind(const Pendingbind& pb) {
                 if (c.contains("arg")) bind.arg = c["arg"].is_string() ? c["arg"].get<std::string>() : c["arg"].dump();
                 SceneObject* target = resolve(bind.object);
                 if (!target) fail("no object named \"" + bind.object + "\"");
-                bool found = false;
+                const OpInfo* found = nullptr;
                 for (const auto& b : target->behaviours()) {
                     const TypeInfo* t = b->typeInfo();
-                    if (t && (bind.behaviour.empty() || t->name == bind.behaviour) && t->op(bind.op)) found = true;
+                    if (t && (bind.behaviour.empty() || t->name == bind.behaviour) && (found = t->op(bind.op))) break;
                 }
                 if (!found) fail("\"" + bind.object + "\" has no operation \"" + bind.op + "\"");
+                if (!found->accepts(bind.arg)) {
+                    at(p + "/onClick/" + std::to_string(i) + "/arg");
+                    fail("\"" + bind.op + "\" takes a whole number, not " + bind.arg);
+                }
                 Link<SceneObject> link(target);
                 Engine* e = &engine_;
                 o->button->bindings.push_back(bind);

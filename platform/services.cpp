@@ -57,6 +57,11 @@ FilePrefs::FilePrefs(std::filesystem::path file, EventLog* events, Log* log)
     : MemoryPrefs(events), file_(std::move(file)), log_(log) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
+    if (!std::filesystem::is_regular_file(file_, ec)) {
+        // Something else lives at this path (a folder, say): it is not ours to move aside.
+        if (log_) log_->warn(file_.string() + ": not a file; starting with no progress, and it cannot be saved there");
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -100,8 +105,8 @@ void FilePrefs::changed() {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (out) {
             out << j.dump(2) << '\n';
-            out.flush();
-            ok = bool(out);
+            out.close();   // a full disk may only show when the file is closed
+            ok = !out.fail();
         }
     }
     if (ok) {
