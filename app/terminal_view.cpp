@@ -26,6 +26,23 @@ const char* ansi(const std::string& color) {
     return it == codes.end() ? "37" : it->second;
 }
 
+// One cell holds one character: the first of the look's glyph (whole, if it takes several bytes),
+// else the first of the sprite's name. A longer or empty glyph would shift the rest of the row.
+std::string cellGlyph(const sf::Look* look, const std::string& sprite) {
+    auto first = [](const std::string& s) -> std::string {
+        if (s.empty()) return {};
+        std::size_t n = 1;
+        auto lead = static_cast<unsigned char>(s[0]);
+        if (lead >= 0xF0) n = 4;
+        else if (lead >= 0xE0) n = 3;
+        else if (lead >= 0xC0) n = 2;
+        return s.substr(0, std::min(n, s.size()));
+    };
+    std::string g = look ? first(look->glyph) : std::string();
+    if (g.empty() || g[0] == ' ' || static_cast<unsigned char>(g[0]) < 0x20) g = first(sprite);
+    return g.empty() ? "?" : g;
+}
+
 bool drawn(const sf::SceneObject& o) {
     return !o.isTemplate() && o.activeInHierarchy() && o.sprite && o.sprite->enabled && !o.sprite->sprite.empty() &&
            o.sprite->color.a > 0;
@@ -64,7 +81,7 @@ std::string renderFrame(sf::Engine& engine, int cols, int rows, bool color) {
         if (o->position().z > c.z) continue;
         const sf::Look* look = engine.content().look(o->sprite->sprite);
         c.z = o->position().z;
-        c.glyph = look ? look->glyph : o->sprite->sprite.substr(0, 1);
+        c.glyph = cellGlyph(look, o->sprite->sprite);
         c.color = look ? look->color : "white";
     }
     std::ostringstream out;
@@ -128,6 +145,43 @@ void HeldKeys::update(double now, sf::Input& input) {
     }
 }
 
+std::vector<KeyEvent> decodeKeys(std::string_view bytes) {
+    std::vector<KeyEvent> out;
+    auto move = [&](char k) { out.push_back({KeyEvent::Kind::Move, std::string(1, k), 0}); };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == 'q' || c == 3) {
+            out.push_back({KeyEvent::Kind::Quit, "", 0});
+        } else if (c == 27) {
+            // An arrow arrives as ESC [ A..D (ESC O A..D in keypad mode); other sequences carry
+            // parameters (ESC [ 1 ; 5 C) whose digits must not read as button numbers. A lone
+            // ESC is the Escape key.
+            if (i + 1 < bytes.size() && (bytes[i + 1] == '[' || bytes[i + 1] == 'O')) {
+                std::size_t j = i + 2;
+                if (bytes[i + 1] == '[')
+                    while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x3F) ++j;
+                if (j >= bytes.size()) break;   // cut off: nothing we can read in it
+                bool plain = j == i + 2;
+                switch (bytes[j]) {
+                case 'A': if (plain) move('w'); break;
+                case 'B': if (plain) move('s'); break;
+                case 'C': if (plain) move('d'); break;
+                case 'D': if (plain) move('a'); break;
+                default: break;
+                }
+                i = j;
+            } else {
+                out.push_back({KeyEvent::Kind::Escape, "", 0});
+            }
+        } else if (c == 'w' || c == 'a' || c == 's' || c == 'd') {
+            move(c);
+        } else if (c >= '1' && c <= '9') {
+            out.push_back({KeyEvent::Kind::Button, "", c - '0'});
+        }
+    }
+    return out;
+}
+
 namespace {
 
 class RawTerminal {
@@ -136,7 +190,9 @@ public:
         ok_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
         if (!ok_) return;
         termios raw = saved_;
-        raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+        // ISIG off: Ctrl+C comes to us as a byte and quits through the same door as q, so the
+        // terminal is always given back as it was.
+        raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG);
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
@@ -185,24 +241,16 @@ int runTerminal(sf::Engine& engine, std::ostream& err) {
         char buf[64];
         ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
         source.now = std::chrono::duration<double>(clock::now() - begin).count();
-        for (ssize_t i = 0; i < n; ++i) {
-            char c = buf[i];
-            if (c == 'q') return 0;
-            if (c == 27) {
-                // An arrow key arrives as ESC [ A..D; a lone ESC is the Escape key.
-                if (i + 2 < n && buf[i + 1] == '[') {
-                    static const std::map<char, std::string> arrows = {{'A', "w"}, {'B', "s"}, {'C', "d"}, {'D', "a"}};
-                    if (auto it = arrows.find(buf[i + 2]); it != arrows.end()) source.keys.pressed(it->second, source.now);
-                    i += 2;
-                } else {
-                    source.escapes.push_back("escape");
-                }
-            } else if (c == 'w' || c == 'a' || c == 's' || c == 'd') {
-                source.keys.pressed(std::string(1, c), source.now);
-            } else if (c >= '1' && c <= '9') {
+        for (const KeyEvent& k : decodeKeys(std::string_view(buf, n > 0 ? std::size_t(n) : 0))) {
+            switch (k.kind) {
+            case KeyEvent::Kind::Quit: return 0;
+            case KeyEvent::Kind::Escape: source.escapes.push_back("escape"); break;
+            case KeyEvent::Kind::Move: source.keys.pressed(k.key, source.now); break;
+            case KeyEvent::Kind::Button: {
                 auto buttons = visibleButtons(engine);
-                std::size_t k = std::size_t(c - '1');
-                if (k < buttons.size()) engine.input().pressButton(buttons[k]->name);
+                if (std::size_t(k.button) <= buttons.size()) engine.input().pressButton(buttons[std::size_t(k.button) - 1]->name);
+                break;
+            }
             }
         }
         try {
@@ -210,10 +258,19 @@ int runTerminal(sf::Engine& engine, std::ostream& err) {
         } catch (const sf::SceneDataError& e) {
             err << "stonefall: " << e.what() << '\n';
             return 1;
+        } catch (const std::exception& e) {
+            // Stopped here rather than past main, so the terminal is still given back.
+            err << "stonefall: stopped by an error: " << e.what() << '\n';
+            return 1;
         }
+        // Every line clears what is left of the last frame's line after it: the screen layer's
+        // lines change length.
+        std::string picture = renderFrame(engine, 40, 20, true);
+        std::string lines;
+        for (char ch : picture) lines += ch == '\n' ? std::string("\x1b[K\n") : std::string(1, ch);
         std::cout << "\x1b[H" << "stonefall  " << engine.activeSceneName()
                   << "   w/a/s/d move, Esc pause, 1-9 buttons, q quits\x1b[K\n"
-                  << renderFrame(engine, 40, 20, true);
+                  << lines;
         if (!engine.log().warnings().empty()) message = engine.log().warnings().back();
         std::cout << message << "\x1b[K\n\x1b[J" << std::flush;
         last += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt));

@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -28,6 +29,17 @@ private:
     };
     std::vector<Held> held_;
 };
+
+// What the bytes of one read from the terminal mean to the game: w/a/s/d (and the arrows, as
+// w/a/s/d), Escape, the numbered buttons and quitting (q or Ctrl+C). Other keys and escape
+// sequences the game has no use for (function keys, modified arrows) are skipped whole.
+struct KeyEvent {
+    enum class Kind { Move, Escape, Button, Quit } kind = Kind::Move;
+    std::string key;   // Move: "w", "a", "s" or "d"
+    int button = 0;    // Button: 1..9
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+std::vector<KeyEvent> decodeKeys(std::string_view bytes);
 
 int runTerminal(sf::Engine& engine, std::ostream& err);
 

@@ -1,0 +1,325 @@
+// `stonefall run`: a scene headless with a scripted input, its report, and its errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/runner.hpp"
+#include "app_support.hpp"
+#include "platform/registry.hpp"
+
+namespace {
+
+using app_test::Result;
+using app_test::runBinary;
+using app_test::TempDir;
+
+Result runInProcess(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Result r;
+    r.code = stonefall::runCommand(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+const sf::Json* objectNamed(const sf::Json& report, const std::string& name) {
+    for (const auto& o : report["objects"])
+        if (o["name"] == name) return &o;
+    return nullptr;
+}
+
+bool hasEvent(const sf::Json& report, int frame, const std::string& kind, const std::string& text) {
+    return std::any_of(report["events"].begin(), report["events"].end(), [&](const sf::Json& e) {
+        return e["frame"] == frame && e["kind"] == kind && e["text"] == text;
+    });
+}
+
+// Right from frame 2 to 20, then up from 25 to 40: with the walker's speed of 4 cells a second
+// (15 frames a cell) that is two steps right and one up. The touch, screen and Escape lines are
+// read and fed but move nothing in this scene.
+const char* kWalkScript =
+    "# the walker's first outing\n"
+    "0 screen 720 1280\n"
+    "2 key d down\n"
+    "\n"
+    "5 touch began 540 800\n"
+    "6 touch moved 640 800\n"
+    "9 touch ended 640 800   # finger up\n"
+    "12 escape\n"
+    "20 key d up\n"
+    "25 key w down\n"
+    "40 key w up\n";
+
+class RunSample : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string script = dir.write("walk.txt", kWalkScript);
+    std::vector<std::string> args(std::vector<std::string> extra) const {
+        std::vector<std::string> a = {"Sample", "--frames", "60", "--input", script, "--content", STONEFALL_CONTENT_DIR};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+};
+
+TEST_F(RunSample, TextReportShowsWhereTheScriptTookTheWalkerAndWhatHappened) {
+    Result r = runInProcess(args({}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "scene Sample after 60 frames, time 1, time scale 1");
+    EXPECT_NE(r.out.find("== objects\nCamera at (5, 3, -12)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Walker at (4, 3, -1) sprite walker state \"idle\"\n"
+                         "  SampleWalker\n"
+                         "    speed = 4.0\n"
+                         "    steps = 3\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(count(r.out, "\nwall at ("), 32);
+    // Events: the load, then each step's walk request and the walk clip running back to idle.
+    EXPECT_NE(r.out.find("== events\n0 scene load Sample\n"), std::string::npos) << r.out;
+    for (const char* line : {"\n2 anim.state Walker walk\n", "\n16 anim.state Walker idle\n",
+                             "\n17 anim.play Walker walk\n", "\n32 anim.state Walker walk\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    EXPECT_NE(r.out.find("\n== prefs\n"), std::string::npos);
+}
+
+TEST_F(RunSample, JsonReportHoldsTheSameRunAndDumpPicksTheParts) {
+    Result r = runInProcess(args({"--json"}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    sf::Json report = sf::Json::parse(r.out);
+    EXPECT_EQ(report["scene"], "Sample");
+    EXPECT_EQ(report["frames"], 60);
+    EXPECT_NEAR(report["time"].get<double>(), 1.0, 1e-4);
+    const sf::Json* walker = objectNamed(report, "Walker");
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ((*walker)["position"], sf::Json::array({4.0, 3.0, -1.0}));
+    EXPECT_EQ((*walker)["animator"]["state"], "idle");
+    EXPECT_EQ((*walker)["behaviours"][0]["type"], "SampleWalker");
+    EXPECT_EQ((*walker)["behaviours"][0]["fields"]["steps"], 3);
+    EXPECT_TRUE(hasEvent(report, 0, "scene", "load Sample"));
+    EXPECT_TRUE(hasEvent(report, 2, "anim.state", "Walker walk"));
+    EXPECT_TRUE(report["prefs"].is_object());
+
+    sf::Json objectsOnly = sf::Json::parse(runInProcess(args({"--json", "--dump", "objects"})).out);
+    EXPECT_TRUE(objectsOnly.contains("objects"));
+    EXPECT_FALSE(objectsOnly.contains("events"));
+    sf::Json eventsOnly = sf::Json::parse(runInProcess(args({"--json", "--dump", "events"})).out);
+    EXPECT_FALSE(eventsOnly.contains("objects"));
+    EXPECT_EQ(eventsOnly["events"], report["events"]);
+}
+
+TEST_F(RunSample, FrameTimeAndFrameCountFollowTheOptions) {
+    Result r = runInProcess({"Sample", "--frames", "8", "--dt", "0.25", "--content", STONEFALL_CONTENT_DIR, "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    sf::Json report = sf::Json::parse(r.out);
+    EXPECT_EQ(report["frames"], 8);
+    EXPECT_NEAR(report["time"].get<double>(), 2.0, 1e-6);
+}
+
+TEST_F(RunSample, TheBuiltProgramPrintsTheSameReport) {
+    std::vector<std::string> a = args({"--json"});
+    a.insert(a.begin(), "run");
+    Result r = runBinary(a);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(sf::Json::parse(r.out), sf::Json::parse(runInProcess(args({"--json"})).out));
+}
+
+// A press names its object, spaces and all; a press on something that cannot be pressed now is
+// a warning in the report, not a stop.
+TEST(RunPresses, ScriptedPressesReachTheBoundOperation) {
+    TempDir dir;
+    dir.write("scenes/pad.json", R"({"name": "Pad", "buildIndex": 0, "objects": [
+        {"name": "Walker", "position": [0, 0], "behaviours": [{"type": "SampleWalker"}]},
+        {"name": "Reset Button", "ui": true, "text": "Reset",
+         "button": {"onClick": [{"object": "Walker", "op": "Reset"}]}},
+        {"name": "Hidden Button", "active": false, "button": {}}
+    ]})");
+    std::string script = dir.write("in.txt", "1 key d down\n30 key d up\n40 press Reset Button\n41 press Hidden Button\n42 press Nobody\n");
+    auto run = [&](int frames) {
+        Result r = runInProcess({"Pad", "--frames", std::to_string(frames), "--input", script, "--content", dir.str(), "--json"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return sf::Json::parse(r.out);
+    };
+    sf::Json before = run(40);
+    EXPECT_EQ((*objectNamed(before, "Walker"))["behaviours"][0]["fields"]["steps"], 2);
+    sf::Json after = run(45);
+    EXPECT_EQ((*objectNamed(after, "Walker"))["behaviours"][0]["fields"]["steps"], 0);
+    EXPECT_TRUE(hasEvent(after, 40, "press", "Reset Button"));
+    EXPECT_FALSE(hasEvent(after, 41, "press", "Hidden Button"));
+    EXPECT_TRUE(hasEvent(after, 41, "warn", "no visible button named \"Hidden Button\" to press"));
+    EXPECT_TRUE(hasEvent(after, 42, "warn", "no visible button named \"Nobody\" to press"));
+}
+
+// ---- a bad input script: the file and the line, exit 1, nothing printed -------------------------
+
+struct BadScript {
+    const char* text;
+    int line;
+};
+
+void PrintTo(const BadScript& b, std::ostream* os) { *os << ::testing::PrintToString(std::string(b.text)); }
+
+class BadInputScript : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadInputScript, NamesTheFileAndLine) {
+    TempDir dir;
+    std::string script = dir.write("bad input.txt", GetParam().text);
+    Result r = runInProcess({"Sample", "--frames", "5", "--input", script, "--content", STONEFALL_CONTENT_DIR});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(script + ":" + std::to_string(GetParam().line) + ": "), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BadInputScript,
+                         ::testing::Values(BadScript{"1 key d down\n\n# a note\n7 kye d down\n", 4},
+                                           BadScript{"x key d down\n", 1},
+                                           BadScript{"-1 escape\n", 1},
+                                           BadScript{"4\n", 1},
+                                           BadScript{"1 key d down\n3 key d sideways\n", 2},
+                                           BadScript{"3 key d\n", 1},
+                                           BadScript{"2 escape now\n", 1},
+                                           BadScript{"1 key d down\n5 touch began 10\n", 2},
+                                           BadScript{"5 touch began a b\n", 1},
+                                           BadScript{"5 touch 1 pressed 5 5\n", 1},
+                                           BadScript{"3 press\n", 1},
+                                           BadScript{"0 screen 0 1920\n", 1},
+                                           BadScript{"0 screen 1080\n", 1},
+                                           BadScript{"1 key d down\r\n2 jump\r\n", 2}));
+
+TEST(BadInputScriptFile, AMissingScriptIsNamed) {
+    Result r = runInProcess({"Sample", "--frames", "5", "--input", "/nonexistent/input.txt", "--content",
+                             STONEFALL_CONTENT_DIR});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("/nonexistent/input.txt"), std::string::npos) << r.err;
+}
+
+// ---- malformed content: the file and the place, exit 1, no crash ------------------------------------
+
+struct BadFile {
+    const char* name;
+    const char* file;    // under the content folder
+    const char* text;
+    const char* scene;   // the scene to run
+    const char* place;   // what the message must name besides the file
+};
+
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+
+class MalformedContent : public ::testing::TestWithParam<BadFile> {};
+
+// Run as the built program: a crash fails this test instead of ending the suite.
+TEST_P(MalformedContent, IsAnErrorNamingTheFileAndThePlace) {
+    const BadFile& c = GetParam();
+    TempDir dir;
+    dir.write("scenes/good.json", R"({"name": "Good", "buildIndex": 0, "objects": [{"name": "A", "sprite": "a"}]})");
+    dir.write("animators/walker.json", R"({"name": "walker", "start": "idle", "states": ["idle"]})");
+    std::string file = dir.write(c.file, c.text);
+    Result r = runBinary({"run", c.scene, "--frames", "3", "--content", dir.str()});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.place), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedContent,
+    ::testing::Values(
+        BadFile{"SyntaxErrorGivesLineAndColumn", "scenes/bad.json",
+                "{\"name\": \"Bad\", \"buildIndex\": 1,\n \"objects\": [{\"name\": \"x\",, }]}", "Good", ":2:"},
+        BadFile{"SceneIsNotAnObject", "scenes/bad.json", "[]", "Good", ": /: expected a scene object"},
+        BadFile{"BuildIndexTaken", "scenes/second.json", R"({"name": "Bad", "buildIndex": 0})", "Good", "/buildIndex"},
+        BadFile{"PositionOfTheWrongKind", "scenes/bad.json",
+                R"({"name": "Bad", "buildIndex": 1, "objects": [{"name": "x", "position": "up"}]})", "Bad",
+                "/objects/0/position"},
+        BadFile{"UnknownObjectKey", "scenes/bad.json",
+                R"({"name": "Bad", "buildIndex": 1, "objects": [{"name": "a"}, {"name": "x", "colour": 3}]})", "Bad",
+                "/objects/1"},
+        BadFile{"UnknownBehaviourType", "scenes/bad.json",
+                R"({"name": "Bad", "buildIndex": 1, "objects": [{"name": "x", "behaviours": [{"type": "Nope"}]}]})",
+                "Bad", "/objects/0/behaviours/0"},
+        BadFile{"FieldOfTheWrongKind", "scenes/bad.json",
+                R"({"name": "Bad", "buildIndex": 1, "objects": [{"name": "x", "behaviours":
+                   [{"type": "SampleWalker", "fields": {"speed": "fast"}}]}]})",
+                "Bad", "/objects/0/behaviours/0/fields/speed"},
+        BadFile{"UnknownField", "scenes/bad.json",
+                R"({"name": "Bad", "buildIndex": 1, "objects": [{"name": "x", "behaviours":
+                   [{"type": "SampleWalker", "fields": {"pace": 2}}]}]})",
+                "Bad", "/objects/0/behaviours/0/fields/pace"},
+        BadFile{"ButtonBoundToAMissingOperation", "scenes/bad.json",
+                R"({"name": "Bad", "buildIndex": 1, "objects": [{"name": "w", "behaviours": [{"type": "SampleWalker"}]},
+                   {"name": "b", "button": {"onClick": [{"object": "w", "op": "Fly"}]}}]})",
+                "Bad", "/objects/1/button/onClick/0"},
+        BadFile{"UnknownAnimatorGraph", "scenes/bad.json",
+                R"({"name": "Bad", "buildIndex": 1, "objects": [{"name": "x", "animator": "dancer"}]})", "Bad",
+                "/objects/0/animator"},
+        BadFile{"AnimatorStateLengthNotANumber", "animators/walker.json",
+                R"({"name": "walker", "start": "idle", "states": ["idle", {"name": "walk", "length": "long"}]})",
+                "Good", "/states/1/length"},
+        BadFile{"LookWithoutAGlyphString", "looks.json", R"({"wall": {"glyph": 5}})", "Good", "/wall/glyph"},
+        BadFile{"SettingsOfTheWrongKind", "settings.json", R"({"ads": {"appId": 4}})", "Good", "/ads/appId"}),
+    [](const ::testing::TestParamInfo<BadFile>& i) { return std::string(i.param.name); });
+
+TEST(MalformedContentFolder, AMissingFolderOrSceneIsAnError) {
+    Result missing = runBinary({"run", "Sample", "--frames", "1", "--content", "/nonexistent/content"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("/nonexistent/content"), std::string::npos) << missing.err;
+    Result noScene = runInProcess({"Atlantis", "--frames", "1", "--content", STONEFALL_CONTENT_DIR});
+    EXPECT_EQ(noScene.code, 1);
+    EXPECT_NE(noScene.err.find("no scene named \"Atlantis\""), std::string::npos) << noScene.err;
+}
+
+// ---- usage errors: exit 2 ---------------------------------------------------------------------------
+
+class RunUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(RunUsage, ExitsTwoWithAReason) {
+    std::vector<std::string> args = GetParam();
+    args.insert(args.end(), {"--content", STONEFALL_CONTENT_DIR});
+    Result r = runInProcess(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("stonefall run: ", 0), 0u) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RunUsage,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"Sample"},
+                      std::vector<std::string>{"--frames", "3"},
+                      std::vector<std::string>{"Sample", "--frames", "-1"},
+                      std::vector<std::string>{"Sample", "--frames", "ten"},
+                      std::vector<std::string>{"Sample", "--frames", "3x"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--bogus"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--order", "random"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--dump", "board"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--dt", "0"},
+                      std::vector<std::string>{"Sample", "Other", "--frames", "3"},
+                      std::vector<std::string>{"Sample", "--input"}));
+
+TEST(ProgramUsage, CommandLineMistakesExitTwo) {
+    Result none = runBinary({});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_NE(none.out.find("usage:"), std::string::npos);
+    Result unknown = runBinary({"fly"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("unknown command \"fly\""), std::string::npos) << unknown.err;
+    Result runNoFrames = runBinary({"run", "Sample"});
+    EXPECT_EQ(runNoFrames.code, 2);
+    EXPECT_NE(runNoFrames.err.find("--frames"), std::string::npos) << runNoFrames.err;
+    EXPECT_EQ(runBinary({"--help"}).code, 0);
+}
+
+TEST(ProgramUsage, PlayWithoutATerminalSaysSoAndExitsTwo) {
+    TempDir dir;
+    Result r = runBinary({"play", "Sample", "--prefs", (dir.path() / "progress.json").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("needs a terminal"), std::string::npos) << r.err;
+    EXPECT_EQ(runBinary({"play", "Sample", "--bogus"}).code, 2);
+}
+
+}  // namespace
