@@ -1,0 +1,46 @@
+// The sample checkpoint level played by a script through the runner, as a bug report would.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/runner.hpp"
+#include "checkpoint/hub.hpp"
+
+namespace {
+
+sf::Json runJson(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    std::vector<std::string> all = args;
+    all.push_back("--json");
+    EXPECT_EQ(stonefall::runCommand(all, out, err), 0) << err.str();
+    return sf::Json::parse(out.str());
+}
+
+std::vector<std::string> eventsOf(const sf::Json& report, const std::string& kind) {
+    std::vector<std::string> out;
+    for (const auto& e : report["events"])
+        if (e["kind"] == kind) out.push_back(e["text"]);
+    return out;
+}
+
+}  // namespace
+
+TEST(LevelRun, ReachingTheExitRecordsThreeStarsAndShowsTheAdvert) {
+    stonefall::resetCheckpointStatics();
+    sf::Json r = runJson({"azt1", "--frames", "420", "--input", STONEFALL_FIXTURES_DIR "/azt1_to_exit.txt"});
+    EXPECT_EQ(r["prefs"]["azt1"], 3);
+    const auto ads = eventsOf(r, "ads");
+    const std::vector<std::string> expected = {
+        "pause-on-background true",
+        "initialize placeholder-app-id",
+        "banner 1 create placeholder-banner-unit smart bottom",
+        "banner 1 load child-directed=false",
+        "interstitial 2 create placeholder-interstitial-unit",
+        "interstitial 2 load child-directed=false",
+        "interstitial 2 is-loaded true",
+        "interstitial 2 show",
+    };
+    EXPECT_EQ(ads, expected);
+    const auto panels = eventsOf(r, "panel");
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "show ExitBlackScreen"), panels.end());
+}
