@@ -1,5 +1,6 @@
 #include "shell/register.hpp"
 
+#include "shell/hud_counters.hpp"
 #include "shell/level_exit.hpp"
 #include "shell/level_select.hpp"
 #include "shell/menus.hpp"
@@ -23,6 +24,11 @@ void registerShell(sf::Registry& registry) {
     registry.add<ButtonKnzFinal>("ButtonKnzFinal");
     registry.add<ButtonKnzNa4>("ButtonKnzNa4");
     registry.add<ButtonZvevdaScript>("ButtonZvevdaScript");
+    registry.add<CheckpointCounter>("CheckpointCounter");
+    registry.add<KeyCounter>("KeyCounter");
+    registry.add<LifeCounter>("LifeCounter");
+    registry.add<FiolDiamCounter>("FiolDiamCounter");
+    registry.add<MigScript>("MigScript");
 }
 
 }  // namespace stonefall

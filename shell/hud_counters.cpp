@@ -1,0 +1,79 @@
+#include "shell/hud_counters.hpp"
+
+#include <utility>
+
+#include "checkpoint/hub.hpp"
+#include "shell/pause_menu.hpp"
+
+namespace stonefall {
+
+template <class T>
+void HeadUpCounter<T>::describe(sf::Describer<T>& d) {
+    d.link("brd", &HeadUpCounter::brd);
+}
+
+template <class T>
+void HeadUpCounter<T>::warnOnce(const std::string& what) {
+    if (warned_) return;
+    warned_ = true;
+    this->engine().warn("counter \"" + this->object().name + "\": " + what);
+}
+
+template <class T>
+void HeadUpCounter<T>::start() {
+    sf::SceneObject& self = this->object();
+    mtext = self.text ? &*self.text : nullptr;
+}
+
+template <class T>
+void HeadUpCounter<T>::frame() {
+    // A counter placed on an object without a label has nowhere to show its value.
+    if (!mtext) {
+        warnOnce("no text label on its object; it shows nothing");
+        return;
+    }
+    if (auto text = static_cast<T&>(*this).counterText()) mtext->text = std::move(*text);
+}
+
+template class HeadUpCounter<CheckpointCounter>;
+template class HeadUpCounter<KeyCounter>;
+template class HeadUpCounter<LifeCounter>;
+template class HeadUpCounter<FiolDiamCounter>;
+
+std::optional<std::string> CheckpointCounter::counterText() { return std::to_string(PauseScript::checkpoint); }
+
+std::optional<std::string> KeyCounter::counterText() { return std::to_string(plrScrpt::key); }
+
+std::optional<std::string> LifeCounter::counterText() {
+    // The "/3" is fixed text: it does not follow the hub's starting lives.
+    const plrScrpt* hub = brd.get();
+    if (!hub) {
+        warnOnce("no hub linked as brd; the lives are unknown");
+        return std::nullopt;
+    }
+    return std::to_string(hub->life) + "/3";
+}
+
+std::optional<std::string> FiolDiamCounter::counterText() {
+    return std::to_string(plrScrpt::fiolCoinAmount) + "/" + std::to_string(plrScrpt::vsegoFiolCoint);
+}
+
+void MigScript::describe(sf::Describer<MigScript>& d) { d.state("b", &MigScript::b); }
+
+void MigScript::start() {
+    if (object().sprite) tmp = object().sprite->color;
+}
+
+void MigScript::frame() {
+    if (!object().sprite) {
+        if (!warned_) engine().warn("flicker \"" + object().name + "\": no sprite on its object");
+        warned_ = true;
+        return;
+    }
+    ++b;   // wraps from 255 to 0, so the 256th frame hides it as well
+    sf::Color c = tmp;
+    c.a = (b % 10 == 0) ? 0.0f : 1.0f;
+    object().sprite->color = c;
+}
+
+}  // namespace stonefall
