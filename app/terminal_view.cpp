@@ -124,13 +124,13 @@ std::string renderFrame(sf::Engine& engine, int cols, int rows, bool color) {
 void HeldKeys::pressed(const std::string& key, double now) {
     for (auto& h : held_) {
         if (h.key == key) {
-            // Repeats come quickly once they start; the first one waits for the terminal's delay.
+            // Repeats come quickly once they start.
             h.until = now + 0.12;
             h.repeating = true;
             return;
         }
     }
-    held_.push_back({key, now + 0.55, false});
+    held_.push_back({key, now + 0.15, false});
 }
 
 void HeldKeys::update(double now, sf::Input& input) {

@@ -15,7 +15,7 @@ std::string renderFrame(sf::Engine& engine, int cols, int rows, bool color);
 std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine);
 
 // A terminal sends a key once, then repeats it while it is held. A key counts as held from its
-// first byte until its repeats stop (or a short window passes with none).
+// first byte for a short window, so a tap is one step, and then for as long as its repeats come.
 class HeldKeys {
 public:
     void pressed(const std::string& key, double now);

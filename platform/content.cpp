@@ -33,6 +33,9 @@ json readJsonFile(const fs::path& file) {
         std::string what = e.what();
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
         throw SceneDataError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+    } catch (const json::exception& e) {
+        // A number too large for any type, for instance: the parser gives no place for these.
+        throw SceneDataError(file.string() + ": " + e.what());
     }
 }
 

@@ -144,41 +144,40 @@ struct Frames {
 
 constexpr double kFrame = 1.0 / 30.0;
 
-TEST(HeldKeys, AKeyIsHeldThroughTheFirstRepeatDelayAndWhileItRepeats) {
+TEST(HeldKeys, ATapIsOneShortPressAndRepeatsHoldTheKey) {
     Frames f;
     f.keys.pressed("d", 0.0);
     f.at(0.0);
     EXPECT_TRUE(f.input.key("d"));
     EXPECT_TRUE(f.input.keyDown("d"));
-    // The terminal waits before it repeats; the key stays down meanwhile, and goes down once.
-    for (double t = kFrame; t < 0.45; t += kFrame) {
-        f.at(t);
-        EXPECT_TRUE(f.input.key("d")) << t;
-        EXPECT_FALSE(f.input.keyDown("d")) << t;
-    }
-    // Repeats every 40 ms from 0.45 s to 1.5 s.
+    f.at(kFrame);
+    EXPECT_TRUE(f.input.key("d"));
+    EXPECT_FALSE(f.input.keyDown("d"));
+    // A tap is let go before the terminal's first repeat would come, so it is one step.
+    f.at(0.3);
+    EXPECT_FALSE(f.input.key("d"));
+    // Repeats every 40 ms from 0.45 s to 1.5 s: the key goes down once more and stays down.
     double next = 0.45;
+    int downs = 0;
     for (double t = 0.45; t < 1.5; t += kFrame) {
         for (; next <= t && next <= 1.5; next += 0.04) f.keys.pressed("d", next);
         f.at(t);
         EXPECT_TRUE(f.input.key("d")) << t;
-        EXPECT_FALSE(f.input.keyDown("d")) << t;
+        downs += f.input.keyDown("d");
     }
+    EXPECT_EQ(downs, 1);
     // The repeats stop: the key is let go soon after.
     f.at(1.5 + 0.25);
     EXPECT_FALSE(f.input.key("d"));
 }
 
-TEST(HeldKeys, ATapIsLetGoWhenNoRepeatFollows) {
+TEST(HeldKeys, APressAfterALetGoGoesDownAgain) {
     Frames f;
     f.keys.pressed("w", 0.0);
     f.at(0.0);
     EXPECT_TRUE(f.input.keyDown("w"));
-    f.at(0.3);
-    EXPECT_TRUE(f.input.key("w"));
     f.at(0.8);
     EXPECT_FALSE(f.input.key("w"));
-    // Pressed again, it goes down again.
     f.keys.pressed("w", 1.0);
     f.at(1.0);
     EXPECT_TRUE(f.input.keyDown("w"));
