@@ -17,17 +17,9 @@ bool plrScrpt::booldef = false;
 int plrScrpt::key = 0;
 
 void resetCheckpointStatics() {
-    plrScrpt::vsegoFiolCoint = 0;
-    plrScrpt::fiolCoinAmount = 0;
-    plrScrpt::zmdefcount = 0;
-    plrScrpt::grzdefcount = 0;
-    plrScrpt::booldef = false;
-    plrScrpt::key = 0;
-    PauseScript::ft = false;
+    clearLevelStatics();
     PauseScript::arraysec2D.fill(PlrCell::Empty);
-    PauseScript::checkpoint = 0;
     PauseScript::GameIsPaused = false;
-    CheckpointSnapshot::levelName.clear();
     seivScript::seivFiolCoins = 0;
     seivScript::seivKeys = 0;
 }

@@ -54,11 +54,7 @@ void PauseMenu<T>::create() {
 
 template <class T>
 void PauseMenu<T>::frame() {
-    if (!this->engine().input().keyDown("escape")) return;
-    if (GameIsPaused)
-        Resume();
-    else
-        Pause();
+    if (this->engine().input().keyDown("escape")) buttonPress();
 }
 
 template <class T>
@@ -85,16 +81,9 @@ void PauseMenu<T>::buttonPress() {
 
 template <class T>
 void PauseMenu<T>::Retry() {
-    plrScrpt::vsegoFiolCoint = 0;
-    plrScrpt::fiolCoinAmount = 0;
-    plrScrpt::key = 0;
-    plrScrpt::zmdefcount = 0;
-    plrScrpt::grzdefcount = 0;
-    plrScrpt::booldef = false;
-    ft = false;
+    clearLevelStatics();
     // The load happens at the end of the frame; the steps after it still run.
     this->engine().loadScene(this->engine().activeSceneIndex());
-    checkpoint = 0;
     Resume();
 }
 
