@@ -44,3 +44,19 @@ TEST(LevelRun, ReachingTheExitRecordsThreeStarsAndShowsTheAdvert) {
     const auto panels = eventsOf(r, "panel");
     EXPECT_NE(std::find(panels.begin(), panels.end(), "show ExitBlackScreen"), panels.end());
 }
+
+TEST(LevelRun, FromTheTitleThroughTheLevelToItsStarsInTheMenu) {
+    stonefall::resetCheckpointStatics();
+    sf::Json r = runJson({"Main", "--frames", "520", "--input", STONEFALL_FIXTURES_DIR "/title_to_stars.txt"});
+    EXPECT_EQ(r["scene"], "preang");
+    EXPECT_EQ(r["prefs"]["azt1"], 3);
+    const auto scenes = eventsOf(r, "scene");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"load Main", "load PreMain", "load preang", "load azt1", "load preang"}));
+    const auto ads = eventsOf(r, "ads");
+    EXPECT_NE(std::find(ads.begin(), ads.end(), "interstitial 2 show"), ads.end());
+    // The level menu shows the three-star image of the level just finished.
+    bool threeStars = false;
+    for (const auto& o : r["objects"])
+        if (o["name"] == "Level1Star3") threeStars = o["active"].get<bool>();
+    EXPECT_TRUE(threeStars);
+}
