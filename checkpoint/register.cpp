@@ -1,9 +1,11 @@
 #include "checkpoint/register.hpp"
 
+#include "checkpoint/breakable_wall.hpp"
 #include "checkpoint/cart.hpp"
 #include "checkpoint/falling_stone.hpp"
 #include "checkpoint/heavy_box.hpp"
 #include "checkpoint/hub.hpp"
+#include "checkpoint/soil.hpp"
 
 namespace stonefall {
 
@@ -12,6 +14,9 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<stoneRotate>("stoneRotate");
     registry.add<Box2Script>("Box2Script");
     registry.add<TelegaScript>("TelegaScript");
+    registry.add<GrassScript>("GrassScript");
+    registry.add<BreakWallScript>("BreakWallScript");
+    registry.add<BreakWallScript2>("BreakWallScript2");
 }
 
 }  // namespace stonefall
