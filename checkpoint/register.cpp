@@ -2,6 +2,7 @@
 
 #include "checkpoint/breakable_wall.hpp"
 #include "checkpoint/cart.hpp"
+#include "checkpoint/chest.hpp"
 #include "checkpoint/falling_stone.hpp"
 #include "checkpoint/heavy_box.hpp"
 #include "checkpoint/hub.hpp"
@@ -17,6 +18,8 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<GrassScript>("GrassScript");
     registry.add<BreakWallScript>("BreakWallScript");
     registry.add<BreakWallScript2>("BreakWallScript2");
+    registry.add<SundScript15>("SundScript15");
+    registry.add<SundScriptKey>("SundScriptKey");
 }
 
 }  // namespace stonefall

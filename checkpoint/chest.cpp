@@ -1,0 +1,65 @@
+#include "checkpoint/chest.hpp"
+
+namespace stonefall {
+
+const ChestKind SundScript15::kKind{PlrCell::DiamondChest, &plrScrpt::fiolCoinAmount, "SundAnimation", false,
+                                    "diamond chest"};
+const ChestKind SundScriptKey::kKind{PlrCell::KeyChest, &plrScrpt::key, "SundAnimKey", true, "key chest"};
+
+void ChestBody::chestStart(sf::Behaviour& self, const ChestKind& kind) {
+    pos = self.object().position();
+    animator = self.object().animator ? &*self.object().animator : nullptr;
+    if (!animator)
+        self.engine().warn(std::string(kind.what) + " \"" + self.object().name +
+                           "\" has no animator; it opens without animation");
+}
+
+void ChestBody::chestFrame(sf::Behaviour& self, const ChestKind& kind) {
+    plrScrpt* h = brd.get();
+    if (!h) {
+        if (!warnedNoHub_)
+            self.engine().warn(std::string(kind.what) + " \"" + self.object().name +
+                               "\" has no hub link (brd); it never opens");
+        warnedNoHub_ = true;
+        return;
+    }
+    const int x = int(pos.x), y = int(pos.y);
+    const PlrCell here = h->cellAt(x, y);
+
+    // Something else has taken the cell (a blast, a mark): the chest is gone, and whatever it
+    // held with it.
+    const bool taken = here != kind.code && here != PlrCell::Player;
+    if (taken) {
+        if (kind.logsDestr) self.engine().log().line("destr");
+        self.engine().destroy(&self.object());
+    }
+
+    // Opened by the player standing still in it: he waits, drawn behind the chest, while it
+    // opens, and what it held is his at once.
+    if (fff && here == PlrCell::Player && h->atRest()) {
+        h->almove = false;
+        h->pospl.z = 1;
+        h->object().setPosition(h->pospl);
+        ++*kind.counter;
+        if (animator) animator->play(kind.openingState);
+        fff = false;
+        holdsPlayer_ = true;
+    }
+
+    // The opening has run its course, or the chest is going before it has: either way the
+    // player it stopped is drawn in front again and may move on (a dead one stays stopped).
+    const bool opened = !animator || animator->isName("New State 0");
+    if (holdsPlayer_ && (opened || taken)) closeOut(self, *h);
+    if (animator && animator->isName("New State 0")) self.engine().destroy(&self.object());
+    if (!animator && !fff) self.engine().destroy(&self.object());
+}
+
+void ChestBody::closeOut(sf::Behaviour& self, plrScrpt& hub) {
+    hub.pospl.z = -4;
+    hub.object().setPosition(hub.pospl);
+    hub.enableInput();
+    holdsPlayer_ = false;
+    self.engine().destroy(&self.object());
+}
+
+}  // namespace stonefall
