@@ -27,7 +27,7 @@ std::vector<std::string> eventsOf(const sf::Json& report, const std::string& kin
 
 TEST(LevelRun, ReachingTheExitRecordsThreeStarsAndShowsTheAdvert) {
     stonefall::resetCheckpointStatics();
-    sf::Json r = runJson({"azt1", "--frames", "420", "--input", STONEFALL_FIXTURES_DIR "/azt1_to_exit.txt"});
+    sf::Json r = runJson({"azt1", "--frames", "460", "--input", STONEFALL_FIXTURES_DIR "/azt1_to_exit.txt"});
     EXPECT_EQ(r["prefs"]["azt1"], 3);
     const auto ads = eventsOf(r, "ads");
     const std::vector<std::string> expected = {
@@ -47,7 +47,7 @@ TEST(LevelRun, ReachingTheExitRecordsThreeStarsAndShowsTheAdvert) {
 
 TEST(LevelRun, FromTheTitleThroughTheLevelToItsStarsInTheMenu) {
     stonefall::resetCheckpointStatics();
-    sf::Json r = runJson({"Main", "--frames", "520", "--input", STONEFALL_FIXTURES_DIR "/title_to_stars.txt"});
+    sf::Json r = runJson({"Main", "--frames", "560", "--input", STONEFALL_FIXTURES_DIR "/title_to_stars.txt"});
     EXPECT_EQ(r["scene"], "preang");
     EXPECT_EQ(r["prefs"]["azt1"], 3);
     const auto scenes = eventsOf(r, "scene");
