@@ -91,14 +91,18 @@ bool FallingBody::hookRule(PlrCell own) {
     return true;
 }
 
-bool FallingBody::fallRule(PlrCell own, const CodeSet& stack) {
-    plrScrpt& h = *hub();
+bool FallingBody::canFall(const CodeSet& stack) const {
+    const plrScrpt& h = *hub();
     const int x = cx(), y = cy();
     const PlrCell below = h.cellAt(x, y - 1);
-    if (!(below == PlrCell::Empty || (h.cellAt(x, y - 2) == PlrCell::Empty && stack.has(below)))) return false;
+    return below == PlrCell::Empty || (h.cellAt(x, y - 2) == PlrCell::Empty && stack.has(below));
+}
+
+bool FallingBody::fallRule(PlrCell own, const CodeSet& stack, bool keepSpeed) {
+    if (!canFall(stack)) return false;
     // In a stack the object writes its code into the cell of the one under it, which falls in
     // the same way, so the column moves as a whole.
-    moveTo(own, 0, -1, kFallSpeed);
+    moveTo(own, 0, -1, keepSpeed ? speed : kFallSpeed);
     ++k;
     return true;
 }
@@ -132,7 +136,7 @@ bool FallingBody::fallingHit(PlrCell own) {
     return true;
 }
 
-bool FallingBody::rollRule(PlrCell own, const CodeSet& round) {
+bool FallingBody::rollRule(PlrCell own, const CodeSet& round, bool countRoll) {
     plrScrpt& h = *hub();
     const int x = cx(), y = cy();
     if (!round.has(h.cellAt(x, y - 1))) return false;
@@ -143,7 +147,7 @@ bool FallingBody::rollRule(PlrCell own, const CodeSet& round) {
             ff = false;
             h.vacate(x, y, body());
             h.occupy(x + side, y - 1, own, body());
-            ++k;
+            if (countRoll) ++k;
             return true;
         }
     }

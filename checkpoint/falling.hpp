@@ -70,7 +70,10 @@ public:
     // Moves one cell toward the player on a hook mark; nothing is passed on.
     bool hookRule(PlrCell own);
     // Falls into an empty cell, or with the member of `stack` under it over an empty cell.
-    bool fallRule(PlrCell own, const CodeSet& stack);
+    // A light object (the diamond) keeps its glide speed when it falls.
+    bool fallRule(PlrCell own, const CodeSet& stack, bool keepSpeed = false);
+    // The fall rule's condition alone, on the object's present cell.
+    bool canFall(const CodeSet& stack) const;
     // Sets off a mine after a fall of two or more cells.
     bool blastLanding();
     // Lights an explosive box after a fall of one or more cells.
@@ -78,7 +81,8 @@ public:
     // Strikes the player after a fall; on his last life moves into his cell.
     bool fallingHit(PlrCell own);
     // Starts a roll off a round object; the arc then carries the object to the diagonal cell.
-    bool rollRule(PlrCell own, const CodeSet& round);
+    // `countRoll`: the roll adds to the fall counter (the diamond's does not).
+    bool rollRule(PlrCell own, const CodeSet& round, bool countRoll = true);
     // The roll arc, on every frame while `ff` is false.
     void rollArc();
     void idleReset() { k = 0; }

@@ -6,6 +6,7 @@
 #include "checkpoint/falling_stone.hpp"
 #include "checkpoint/heavy_box.hpp"
 #include "checkpoint/hub.hpp"
+#include "checkpoint/purple_diamond.hpp"
 #include "checkpoint/soil.hpp"
 
 namespace stonefall {
@@ -15,6 +16,7 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<stoneRotate>("stoneRotate");
     registry.add<Box2Script>("Box2Script");
     registry.add<TelegaScript>("TelegaScript");
+    registry.add<diamScript>("diamScript");
     registry.add<GrassScript>("GrassScript");
     registry.add<BreakWallScript>("BreakWallScript");
     registry.add<BreakWallScript2>("BreakWallScript2");
