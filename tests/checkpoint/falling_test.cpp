@@ -96,11 +96,13 @@ TEST(FallingStone, ColumnStartsTogether) {
 }
 
 // The fall distance decides what a landing does.
+namespace {
 struct LandingCase {
     const char* name;
     std::vector<std::string> picture;
     PlrCell expected;   // the landed-on cell afterwards
 };
+}  // namespace
 
 class Landing : public ::testing::TestWithParam<LandingCase> {};
 
@@ -169,11 +171,13 @@ TEST(FallingStone, DeathMovesTheStoneIntoThePlayersCell) {
     EXPECT_TRUE(g.e().find("LosePanel")->activeSelf());
 }
 
+namespace {
 struct RollCase {
     const char* name;
     std::vector<std::string> picture;
     int endX, endY;   // where the stone starting at (2, 2) comes to rest
 };
+}  // namespace
 
 class Roll : public ::testing::TestWithParam<RollCase> {};
 
@@ -248,12 +252,14 @@ TEST(Push, CameraDeadZone) {
     EXPECT_EQ(g.hub().poscamera.x, cam.x + 1);
 }
 
+namespace {
 struct RefusalCase {
     const char* name;
     std::vector<std::string> picture;
     bool hammer;
     bool moves;
 };
+}  // namespace
 
 class PushRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
