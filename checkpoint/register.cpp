@@ -3,7 +3,9 @@
 #include "checkpoint/breakable_wall.hpp"
 #include "checkpoint/cart.hpp"
 #include "checkpoint/chest.hpp"
+#include "checkpoint/drops.hpp"
 #include "checkpoint/falling_stone.hpp"
+#include "checkpoint/flames.hpp"
 #include "checkpoint/heavy_box.hpp"
 #include "checkpoint/hub.hpp"
 #include "checkpoint/purple_diamond.hpp"
@@ -22,6 +24,10 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<BreakWallScript2>("BreakWallScript2");
     registry.add<SundScript15>("SundScript15");
     registry.add<SundScriptKey>("SundScriptKey");
+    registry.add<DropScript>("DropScript");
+    registry.add<dropmanager>("dropmanager");
+    registry.add<letMbIchScript>("letMbIchScript");
+    registry.add<FlameScript>("FlameScript");
 }
 
 }  // namespace stonefall
