@@ -4,6 +4,7 @@
 #include "checkpoint/cart.hpp"
 #include "checkpoint/chest.hpp"
 #include "checkpoint/drops.hpp"
+#include "checkpoint/explosive_box.hpp"
 #include "checkpoint/falling_stone.hpp"
 #include "checkpoint/flames.hpp"
 #include "checkpoint/heavy_box.hpp"
@@ -18,6 +19,7 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<stoneRotate>("stoneRotate");
     registry.add<Box2Script>("Box2Script");
     registry.add<TelegaScript>("TelegaScript");
+    registry.add<BoxTNTscript>("BoxTNTscript");
     registry.add<diamScript>("diamScript");
     registry.add<GrassScript>("GrassScript");
     registry.add<BreakWallScript>("BreakWallScript");
