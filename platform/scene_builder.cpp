@@ -1,4 +1,5 @@
 // Builds scene objects from scene data: parts, behaviours, field values, links, buttons.
+#include <deque>
 #include <map>
 #include <set>
 
@@ -32,6 +33,8 @@ private:
     };
     void includeTemplates(const Json& data);
     void makeObjects(const Json& list, const std::string& path, bool asTemplate);
+    void makeEntry(const Json& j, const std::string& path, bool asTemplate);
+    Json fromTemplate(const Json& j, const std::string& path);
     SceneObject* makeObject(const Json& j, Vec3 position, bool asTemplate);
     void bind(const Pendingbind& p);
     void at(std::string path) { path_ = std::move(path); }
@@ -47,6 +50,8 @@ private:
     std::string path_;
     std::vector<SceneObject*> made_;
     std::vector<Pendingbind> binds_;
+    std::map<std::string, const Json*> templateData_;
+    std::deque<Json> placed_;   // merged entries of placed templates; binds_ points into it
 };
 
 void SceneBuilder::includeTemplates(const Json& data) {
@@ -81,29 +86,69 @@ void SceneBuilder::makeObjects(const Json& list, const std::string& path, bool a
         if (!j.is_object()) fail("expected an object");
         static const std::set<std::string> known = {"name", "position", "positions", "scale", "rotation", "active",
                                                     "parent", "sprite", "animator", "sound", "button", "text",
-                                                    "camera", "ui", "behaviours"};
+                                                    "camera", "ui", "behaviours", "from"};
         for (auto& [k, _] : j.items())
             if (!known.count(k)) fail("unknown key \"" + k + "\"");
-        if (j.contains("positions")) {
-            at(p + "/positions");
-            if (!j["positions"].is_array()) fail("expected a list of positions");
-            for (std::size_t k = 0; k < j["positions"].size(); ++k) {
-                at(p + "/positions/" + std::to_string(k));
-                Vec3 pos = vec(j["positions"][k]);
-                at(p);
-                SceneObject* o = makeObject(j, pos, asTemplate);
-                binds_.push_back({o, &j, p, file_});
+        if (asTemplate && j.contains("name") && j["name"].is_string()) templateData_[j["name"].get<std::string>()] = &j;
+        if (j.contains("from")) {
+            // A placed copy of a template: the template's data with this entry's keys on top.
+            placed_.push_back(fromTemplate(j, p));
+            makeEntry(placed_.back(), p, asTemplate);
+            continue;
+        }
+        makeEntry(j, p, asTemplate);
+    }
+}
+
+Json SceneBuilder::fromTemplate(const Json& j, const std::string& p) {
+    at(p + "/from");
+    if (!j["from"].is_string()) fail("expected a template name");
+    auto it = templateData_.find(j["from"].get<std::string>());
+    if (it == templateData_.end()) fail("no template named \"" + j["from"].get<std::string>() + "\"");
+    Json merged = *it->second;
+    for (auto& [k, v] : j.items()) {
+        if (k == "from") continue;
+        if (k == "behaviours" && merged.contains("behaviours") && v.is_array()) {
+            at(p + "/behaviours");
+            Json& bs = merged["behaviours"];
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (i < bs.size() && v[i].is_object() && bs[i].is_object() &&
+                    (!v[i].contains("type") || v[i]["type"] == bs[i]["type"])) {
+                    if (v[i].contains("fields") && v[i]["fields"].is_object())
+                        for (auto& [fk, fv] : v[i]["fields"].items()) bs[i]["fields"][fk] = fv;
+                } else {
+                    bs.push_back(v[i]);
+                }
             }
-        } else {
-            Vec3 pos;
-            if (j.contains("position")) {
-                at(p + "/position");
-                pos = vec(j["position"]);
-            }
+            continue;
+        }
+        if (k == "position") merged.erase("positions");
+        if (k == "positions") merged.erase("position");
+        merged[k] = v;
+    }
+    return merged;
+}
+
+void SceneBuilder::makeEntry(const Json& j, const std::string& p, bool asTemplate) {
+    if (j.contains("positions")) {
+        at(p + "/positions");
+        if (!j["positions"].is_array()) fail("expected a list of positions");
+        for (std::size_t k = 0; k < j["positions"].size(); ++k) {
+            at(p + "/positions/" + std::to_string(k));
+            Vec3 pos = vec(j["positions"][k]);
             at(p);
             SceneObject* o = makeObject(j, pos, asTemplate);
             binds_.push_back({o, &j, p, file_});
         }
+    } else {
+        Vec3 pos;
+        if (j.contains("position")) {
+            at(p + "/position");
+            pos = vec(j["position"]);
+        }
+        at(p);
+        SceneObject* o = makeObject(j, pos, asTemplate);
+        binds_.push_back({o, &j, p, file_});
     }
 }
 

@@ -277,5 +277,36 @@ TEST(ContentTest, LoadsAFolderAndRefusesTwoScenesWithOneBuildIndex) {
     }
 }
 
+
+TEST_F(EngineTest, AnObjectPlacedFromATemplateTakesItsDataWithItsOwnKeysOnTop) {
+    g.load(json(R"({
+        "templates": [{"name": "gem", "sprite": "gem", "scale": [2, 2],
+                       "behaviours": [{"type": "Probe", "fields": {"value": 1, "label": "kept"}}]}],
+        "objects": [
+            {"name": "Gem A", "from": "gem", "position": [3, 4],
+             "behaviours": [{"fields": {"value": 7}}]},
+            {"name": "Gem B", "from": "gem", "position": [5, 6]}]})"));
+    const sf::SceneObject& a = g.obj("Gem A");
+    EXPECT_EQ(a.position(), (sf::Vec3{3, 4, 0}));
+    EXPECT_EQ(a.transform.scale, (sf::Vec3{2, 2, 1}));
+    ASSERT_TRUE(a.sprite);
+    EXPECT_EQ(a.sprite->sprite, "gem");
+    ASSERT_EQ(a.behaviours().size(), 1u);
+    EXPECT_EQ(a.get<Probe>()->value, 7);
+    EXPECT_EQ(a.get<Probe>()->label, "kept");
+    EXPECT_EQ(g.obj("Gem B").get<Probe>()->value, 1);
+    EXPECT_FALSE(g.obj("Gem A").isTemplate());
+}
+
+TEST_F(EngineTest, PlacingAnUnknownTemplateNamesThePlace) {
+    try {
+        g.load(json(R"({"objects": [{"name": "X", "from": "nothing"}]})"));
+        FAIL() << "no error";
+    } catch (const sf::SceneDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("/objects/0/from"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nothing"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace platform_test
