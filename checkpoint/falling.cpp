@@ -1,6 +1,7 @@
 #include "checkpoint/falling.hpp"
 
 #include <cmath>
+#include <span>
 
 #include "checkpoint/hit.hpp"
 
@@ -19,7 +20,7 @@ const char* pushCyclePose(bool right, int fa) {
     return (right ? kRight : kLeft)[fa & 3];
 }
 
-void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp) {
+void movePlayerAlong(plrScrpt& hub, int dx, int dy, bool cameraClamp) {
     hub.pospl = hub.pospl + sf::Vec3{float(dx), float(dy), 0};
     if (dx != 0) {
         hub.kxcamera += dx;
@@ -31,11 +32,18 @@ void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp) {
             hub.poscamera = hub.poscamera + sf::Vec3{-1, 0, 0};
             hub.kxcamera = -1;
         }
-        hub.play(pushCyclePose(dx > 0, fa));
-        fa = (fa + 1) % 4;
     } else {
+        // Only the box is pushed up and down; it leaves the camera to the hub's dead zone.
         hub.kycamera += dy;
         hub.r1 = KeypadDir::Right;
+    }
+}
+
+void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp) {
+    movePlayerAlong(hub, dx, dy, cameraClamp);
+    if (dx != 0) {
+        hub.play(pushCyclePose(dx > 0, fa));
+        fa = (fa + 1) % 4;
     }
 }
 
@@ -197,37 +205,51 @@ PushOutcome FallingBody::pushStep(const PushTraits& t) {
     auto condition = [&](KeypadDir d) {
         return directionInput(eng(), sw.get(), d) && (!t.ownCellTest || h->cellAt(x, y) == t.own) && h->atRest();
     };
-    auto tryPush = [&](int dir) {
-        if (h->cellAt(x - dir, y) != PlrCell::Player || h->cellAt(x + dir, y) != PlrCell::Empty)
+    auto tryPush = [&](int dx, int dy) {
+        if (h->cellAt(x - dx, y - dy) != PlrCell::Player || h->cellAt(x + dx, y + dy) != PlrCell::Empty)
             return PushOutcome::Refused;
-        const PlrCell mark = dir > 0 ? PlrCell::CarryRightMark : PlrCell::CarryLeftMark;
-        if (t.carryUp && t.carryUp->has(h->cellAt(x, y + 1))) h->array2D.set(x, y + 1, mark);
+        if (dx != 0 && t.carryUp && t.carryUp->has(h->cellAt(x, y + 1)))
+            h->array2D.set(x, y + 1, dx > 0 ? PlrCell::CarryRightMark : PlrCell::CarryLeftMark);
         sf::SceneObject& player = h->object();
         if (t.cartOrder) {
             h->occupy(x, y, PlrCell::Player, player);
-            h->vacate(x - dir, y, player);
-            h->occupy(x + dir, y, t.own, body());
+            h->vacate(x - dx, y - dy, player);
+            h->occupy(x + dx, y + dy, t.own, body());
         } else {
-            h->occupy(x + dir, y, t.own, body());
+            h->occupy(x + dx, y + dy, t.own, body());
             h->occupy(x, y, PlrCell::Player, player);
-            h->vacate(x - dir, y, player);
+            h->vacate(x - dx, y - dy, player);
         }
-        const char* wheel = dir > 0 ? t.wheelRight : t.wheelLeft;
+        const char* wheel = dx > 0 ? t.wheelRight : dx < 0 ? t.wheelLeft : nullptr;
         if (wheel && body().animator) body().animator->play(wheel);
-        pos = pos + sf::Vec3{float(dir), 0, 0};
+        pos = pos + sf::Vec3{float(dx), float(dy), 0};
         speed = kMoveSpeed;
-        pushPlayerAlong(*h, dir, 0, fa);
-        p = dir;
+        if (const PushTraits::OwnStates* s = t.ownStates) {
+            movePlayerAlong(*h, dx, dy, t.cameraClamp);
+            if (dy != 0) ++k;
+            const bool odd = k % 2 != 0;
+            h->play(dy > 0 ? (odd ? s->upOdd : s->upEven)
+                    : dy < 0 ? (odd ? s->downOdd : s->downEven)
+                    : dx > 0 ? s->right
+                             : s->left);
+        } else {
+            pushPlayerAlong(*h, dx, dy, fa, t.cameraClamp);
+            p = dx;
+        }
         return PushOutcome::Pushed;
     };
-    bool triedRight = false;
-    if (condition(KeypadDir::Right) && !toolStops) {
-        PushOutcome o = tryPush(1);
-        if (o == PushOutcome::Pushed || !t.cellsInCondition) return o;
-        triedRight = true;
-    }
-    if ((!triedRight || t.cellsInCondition) && condition(KeypadDir::Left) && !toolStops) {
-        PushOutcome o = tryPush(-1);
+    struct Dir {
+        KeypadDir d;
+        int dx, dy;
+    };
+    static const Dir kFourWays[] = {
+        {KeypadDir::Up, 0, 1}, {KeypadDir::Down, 0, -1}, {KeypadDir::Right, 1, 0}, {KeypadDir::Left, -1, 0}};
+    const std::span<const Dir> all(kFourWays);
+    const std::span<const Dir> order = t.vertical ? all : all.subspan(2);   // right and left only
+    for (const Dir& d : order) {
+        if (!condition(d.d) || toolStops) continue;
+        const PushOutcome o = tryPush(d.dx, d.dy);
+        // A push the cells refuse ends the step, unless the cells are part of the condition.
         if (o == PushOutcome::Pushed || !t.cellsInCondition) return o;
     }
     return PushOutcome::NotAttempted;

@@ -37,8 +37,25 @@ struct PushTraits {
     const char* wheelRight = nullptr;   // states of the object's own animator, if any
     const char* wheelLeft = nullptr;
     // The cells belong to the push's condition: a push they refuse was never attempted, so
-    // left is tried after right and the idle reset follows (the cart).
+    // the next direction is tried and the idle reset follows (the cart, the box).
     bool cellsInCondition = false;
+    // Also pushed up and down (the box): directions are tried up, down, right, left, and a
+    // vertical push moves the player up or down and shifts `kycamera`, facing him right.
+    bool vertical = false;
+    // The pusher moves the camera target itself at the edge of the dead zone; without it the
+    // hub's own camera step does so from the offsets.
+    bool cameraClamp = true;
+    // One state per push instead of the push cycle (the box): `fa` and `p` are left alone and
+    // `k` counts the vertical pushes in a row, its parity picking the vertical state.
+    struct OwnStates {
+        const char* upOdd;
+        const char* upEven;
+        const char* downOdd;
+        const char* downEven;
+        const char* right;
+        const char* left;
+    };
+    const OwnStates* ownStates = nullptr;
 };
 
 enum class PushOutcome {
@@ -86,7 +103,7 @@ public:
     // The roll arc, on every frame while `ff` is false.
     void rollArc();
     void idleReset() { k = 0; }
-    // The push step: right first, then left.
+    // The push step: right first, then left (up and down before them for a vertical pusher).
     PushOutcome pushStep(const PushTraits& traits);
     // Turning of the sprite while it glides after a push.
     void pushSpin();
@@ -102,6 +119,8 @@ protected:
 // The player's side of a push: the player's target and the camera dead zone follow the
 // pushed object; `fa` picks the pose of the push cycle and advances.
 void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp = true);
+// The same without a pose: the player's target, the camera offset and his facing.
+void movePlayerAlong(plrScrpt& hub, int dx, int dy, bool cameraClamp = true);
 const char* pushCyclePose(bool right, int fa);
 
 // Code sets of the family.

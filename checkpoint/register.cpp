@@ -1,5 +1,6 @@
 #include "checkpoint/register.hpp"
 
+#include "checkpoint/box.hpp"
 #include "checkpoint/breakable_wall.hpp"
 #include "checkpoint/cart.hpp"
 #include "checkpoint/chest.hpp"
@@ -19,6 +20,7 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<stoneRotate>("stoneRotate");
     registry.add<Box2Script>("Box2Script");
     registry.add<TelegaScript>("TelegaScript");
+    registry.add<BoxScript>("BoxScript");
     registry.add<BoxTNTscript>("BoxTNTscript");
     registry.add<diamScript>("diamScript");
     registry.add<GrassScript>("GrassScript");
