@@ -10,6 +10,7 @@
 #include "checkpoint/flames.hpp"
 #include "checkpoint/heavy_box.hpp"
 #include "checkpoint/hub.hpp"
+#include "checkpoint/mine.hpp"
 #include "checkpoint/purple_diamond.hpp"
 #include "checkpoint/soil.hpp"
 
@@ -20,6 +21,7 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<stoneRotate>("stoneRotate");
     registry.add<Box2Script>("Box2Script");
     registry.add<TelegaScript>("TelegaScript");
+    registry.add<MineScript>("MineScript");
     registry.add<BoxScript>("BoxScript");
     registry.add<BoxTNTscript>("BoxTNTscript");
     registry.add<diamScript>("diamScript");
