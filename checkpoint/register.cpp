@@ -4,12 +4,14 @@
 #include "checkpoint/breakable_wall.hpp"
 #include "checkpoint/cart.hpp"
 #include "checkpoint/chest.hpp"
+#include "checkpoint/doors.hpp"
 #include "checkpoint/drops.hpp"
 #include "checkpoint/explosive_box.hpp"
 #include "checkpoint/falling_stone.hpp"
 #include "checkpoint/flames.hpp"
 #include "checkpoint/heavy_box.hpp"
 #include "checkpoint/hub.hpp"
+#include "checkpoint/locks.hpp"
 #include "checkpoint/mine.hpp"
 #include "checkpoint/purple_diamond.hpp"
 #include "checkpoint/soil.hpp"
@@ -34,6 +36,14 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<dropmanager>("dropmanager");
     registry.add<letMbIchScript>("letMbIchScript");
     registry.add<FlameScript>("FlameScript");
+    registry.add<DoorKey>("DoorKey");
+    registry.add<DoorSwitch>("DoorSwitch");
+    registry.add<DefEveryoneScript>("DefEveryoneScript");
+    registry.add<DefDoorScript>("DefDoorScript");
+    registry.add<DoorGrizz>("DoorGrizz");
+    registry.add<Dver1>("Dver1");
+    registry.add<Dver2>("Dver2");
+    registry.add<PlrScrptDefEveryone>("PlrScrptDefEveryone");
 }
 
 }  // namespace stonefall
