@@ -15,6 +15,7 @@
 #include "checkpoint/mine.hpp"
 #include "checkpoint/purple_diamond.hpp"
 #include "checkpoint/soil.hpp"
+#include "checkpoint/teleport.hpp"
 
 namespace stonefall {
 
@@ -44,6 +45,8 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<Dver1>("Dver1");
     registry.add<Dver2>("Dver2");
     registry.add<PlrScrptDefEveryone>("PlrScrptDefEveryone");
+    registry.add<TeleportLeftRight>("TeleportLeftRight");
+    registry.add<TeleportRightLeft>("TeleportRightLeft");
 }
 
 }  // namespace stonefall

@@ -1,0 +1,124 @@
+#include "checkpoint/teleport.hpp"
+
+#include <algorithm>
+
+namespace stonefall {
+
+namespace {
+
+// The hub's left walk cycle; the left-bound teleport plays it on the hub's own counter.
+const char* const kLeftWalkCycle[] = {"New State 14", "New State 13", "New State 11", "New State 13"};
+
+// Where the copy of a sent object is drawn.
+constexpr float kCopyDepth = -1;
+
+}  // namespace
+
+const TeleportKind TeleportLeftRight::kKind{KeypadDir::Right, 1, PlrCell::CarryRightMark, false,
+                                            "TeleportLeftRight"};
+const TeleportKind TeleportRightLeft::kKind{KeypadDir::Left, -1, PlrCell::CarryLeftMark, true,
+                                            "TeleportRightLeft"};
+
+void TeleportBody::warnOnce(sf::Behaviour& self, const std::string& reason, const std::string& text) {
+    if (std::find(warned_.begin(), warned_.end(), reason) != warned_.end()) return;
+    warned_.push_back(reason);
+    self.engine().warn(text);
+}
+
+void TeleportBody::teleportStart(sf::Behaviour& self, const TeleportKind& kind) {
+    pos = self.object().position();
+    if (sf::SceneObject* partner = obj2.get()) {
+        pos2 = partner->position();
+        hasPartner_ = true;
+    } else {
+        warnOnce(self, "obj2",
+                 std::string(kind.what) + " \"" + self.object().name + "\" has no partner (obj2); it sends nothing");
+    }
+}
+
+void TeleportBody::teleportFrame(sf::Behaviour& self, const TeleportKind& kind) {
+    plrScrpt* h = brd.get();
+    if (!h) {
+        warnOnce(self, "brd",
+                 std::string(kind.what) + " \"" + self.object().name + "\" has no hub link (brd); it sends nothing");
+        return;
+    }
+    if (!hasPartner_) return;
+    if (!h->atRest() || !directionInput(self.engine(), sw.get(), kind.input) || h->hammer || h->cruck) return;
+    if (sendPlayer(kind, *h)) return;
+    sendObject(self, kind, *h);
+}
+
+bool TeleportBody::sendPlayer(const TeleportKind& kind, plrScrpt& hub) {
+    const int x = int(pos.x), y = int(pos.y), u = int(pos2.x), v = int(pos2.y);
+    if (hub.cellAt(u, v) != PlrCell::Empty || hub.cellAt(x, y) != PlrCell::Player) return false;
+    // A player killed while standing in the entry (a burn leaves his code in his cell) keeps
+    // his death pose where he fell.
+    if (hub.dead) return false;
+    sf::SceneObject& player = hub.object();
+    hub.array2D.set(x, y, PlrCell::Empty);
+    hub.vacate(x, y, player);
+    hub.r1 = kind.input;
+    const float ux = float(u), vy = float(v);
+    // The jump is at once, for the player and the camera alike; each keeps its depth, and the
+    // camera dead-zone offsets stay as they were.
+    player.setPosition({ux, vy, player.position().z});
+    hub.pospl = {ux, vy, hub.pospl.z};
+    if (sf::SceneObject* cam = hub.mcamera.get()) cam->setPosition({ux, vy, cam->position().z});
+    hub.poscamera = {ux, vy, hub.poscamera.z};
+    hub.occupy(u, v, PlrCell::Player, player);
+    if (kind.leftStepPose) {
+        // He comes out as if he had stepped left from the exit.
+        if (hub.cellAt(u - 1, v - 1) == PlrCell::Empty) {
+            hub.play("New State 7");
+        } else {
+            hub.fa = (hub.fa % 4 + 4) % 4;   // scene data may set the counter to anything
+            hub.play(kLeftWalkCycle[hub.fa]);
+            hub.fa = (hub.fa + 1) % 4;
+        }
+    }
+    return true;
+}
+
+void TeleportBody::sendObject(sf::Behaviour& self, const TeleportKind& kind, plrScrpt& hub) {
+    const int x = int(pos.x), y = int(pos.y), u = int(pos2.x), v = int(pos2.y);
+    const int side = kind.side;
+    // The player pushes from behind, and the copy needs room to move on from the exit.
+    if (hub.cellAt(x - side, y) != PlrCell::Player || hub.cellAt(u, v) != PlrCell::Empty ||
+        hub.cellAt(u + side, v) != PlrCell::Empty)
+        return;
+    struct Choice {
+        PlrCell code;
+        PlrCell mark;   // what removes the object in the entry
+        sf::Link<sf::SceneObject> TeleportBody::*templ;
+        const char* field;
+        const char* what;
+    };
+    // An explosive box goes by a mark of its own, so that it leaves without a blast.
+    static const Choice kChoices[] = {
+        {PlrCell::Stone, PlrCell::DestroyMark, &TeleportBody::stn, "stn", "stone"},
+        {PlrCell::Box, PlrCell::DestroyMark, &TeleportBody::bx, "bx", "box"},
+        {PlrCell::TntBox, PlrCell::RemoveMark, &TeleportBody::bx3, "bx3", "explosive box"},
+    };
+    const PlrCell here = hub.cellAt(x, y);
+    const Choice* chosen = nullptr;
+    for (const Choice& c : kChoices)
+        if (c.code == here) chosen = &c;
+    if (!chosen) return;
+    // Without a template there is nothing to send: the object stays where it is rather than
+    // vanish, and no mark is left in the exit for an object that will never come.
+    sf::SceneObject* tmpl = (this->*(chosen->templ)).get();
+    if (!tmpl) {
+        warnOnce(self, chosen->field,
+                 std::string(kind.what) + " \"" + self.object().name + "\" has no " + chosen->what + " template (" +
+                     chosen->field + "); the " + chosen->what + " is not sent");
+        return;
+    }
+    sf::SceneObject* made = self.engine().instantiate(tmpl, {float(u), float(v), kCopyDepth});
+    if (!made) return;
+    hub.array2D.set(x, y, chosen->mark);
+    // The copy owns the exit from the start: when it moves on, it clears the mark behind it.
+    hub.occupy(u, v, kind.carryMark, *made);
+}
+
+}  // namespace stonefall
