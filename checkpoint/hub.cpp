@@ -182,8 +182,6 @@ bool plrScrpt::stepTest(KeypadDir d, int dx, int dy) {
     array2D.set(x, y, PlrCell::Empty);
     occupant_.set(x, y, 0);
     occupy(x + dx, y + dy, PlrCell::Player, object());
-    static const char* const kRightCycle[] = {"New State 12", "New State 15", "New State 8", "New State 15"};
-    static const char* const kLeftCycle[] = {"New State 14", "New State 13", "New State 11", "New State 13"};
     switch (d) {
     case KeypadDir::Up:
         ++kycamera;
@@ -206,10 +204,7 @@ bool plrScrpt::stepTest(KeypadDir d, int dx, int dy) {
         if (cellAt(x + dx, y - 1) == PlrCell::Empty) {
             play(right ? "New State 5" : "New State 7");   // a step into air keeps the walk cycle
         } else {
-            // `fa` is public and scene data may set it to anything: keep it on the cycle.
-            fa = (fa % 4 + 4) % 4;
-            play(right ? kRightCycle[fa] : kLeftCycle[fa]);
-            fa = (fa + 1) % 4;
+            walkPose(right);
         }
         break;
     }
@@ -217,6 +212,15 @@ bool plrScrpt::stepTest(KeypadDir d, int dx, int dy) {
     }
     pospl = pospl + sf::Vec3{float(dx), float(dy), 0};
     return true;
+}
+
+void plrScrpt::walkPose(bool right) {
+    static const char* const kRightCycle[] = {"New State 12", "New State 15", "New State 8", "New State 15"};
+    static const char* const kLeftCycle[] = {"New State 14", "New State 13", "New State 11", "New State 13"};
+    // `fa` is public and scene data may set it to anything: keep it on the cycle.
+    fa = (fa % 4 + 4) % 4;
+    play(right ? kRightCycle[fa] : kLeftCycle[fa]);
+    fa = (fa + 1) % 4;
 }
 
 void plrScrpt::idlePose() {

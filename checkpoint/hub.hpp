@@ -70,6 +70,8 @@ public:
     // Gives input back, unless the player is dead.
     void enableInput();
     void play(const std::string& state);
+    // The next pose of the walk cycle of a horizontal step onto ground; advances `fa`.
+    void walkPose(bool right);
     PlrCell cellAt(int x, int y) const { return array2D.get(x, y); }
     int cellX() const { return int(pospl.x); }
     int cellY() const { return int(pospl.y); }

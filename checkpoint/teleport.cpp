@@ -6,9 +6,6 @@ namespace stonefall {
 
 namespace {
 
-// The hub's left walk cycle; the left-bound teleport plays it on the hub's own counter.
-const char* const kLeftWalkCycle[] = {"New State 14", "New State 13", "New State 11", "New State 13"};
-
 // Where the copy of a sent object is drawn.
 constexpr float kCopyDepth = -1;
 
@@ -72,9 +69,7 @@ bool TeleportBody::sendPlayer(const TeleportKind& kind, plrScrpt& hub) {
         if (hub.cellAt(u - 1, v - 1) == PlrCell::Empty) {
             hub.play("New State 7");
         } else {
-            hub.fa = (hub.fa % 4 + 4) % 4;   // scene data may set the counter to anything
-            hub.play(kLeftWalkCycle[hub.fa]);
-            hub.fa = (hub.fa + 1) % 4;
+            hub.walkPose(false);
         }
     }
     return true;
