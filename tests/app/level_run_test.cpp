@@ -60,3 +60,12 @@ TEST(LevelRun, FromTheTitleThroughTheLevelToItsStarsInTheMenu) {
         if (o["name"] == "Level1Star3") threeStars = o["active"].get<bool>();
     EXPECT_TRUE(threeStars);
 }
+
+TEST(LevelRun, TheSecondLevelsKeyLockAndMineOpenTheWayToTheExit) {
+    stonefall::resetCheckpointStatics();
+    sf::Json r = runJson({"azt2", "--frames", "720", "--input", STONEFALL_FIXTURES_DIR "/azt2_to_exit.txt"});
+    EXPECT_EQ(r["prefs"]["azt2"], 3);
+    const auto plays = eventsOf(r, "anim.play");
+    for (const char* wanted : {"sundukkey SundAnimKey", "doorkey DoorKeyAnim", "grass GrassAnim", "mine minexplose"})
+        EXPECT_NE(std::find(plays.begin(), plays.end(), wanted), plays.end()) << wanted;
+}
