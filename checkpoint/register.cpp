@@ -16,6 +16,7 @@
 #include "checkpoint/purple_diamond.hpp"
 #include "checkpoint/soil.hpp"
 #include "checkpoint/teleport.hpp"
+#include "checkpoint/water.hpp"
 
 namespace stonefall {
 
@@ -47,6 +48,8 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<PlrScrptDefEveryone>("PlrScrptDefEveryone");
     registry.add<TeleportLeftRight>("TeleportLeftRight");
     registry.add<TeleportRightLeft>("TeleportRightLeft");
+    registry.add<WaterScript>("WaterScript");
+    registry.add<WaterScript1>("WaterScript1");
 }
 
 }  // namespace stonefall
