@@ -2,6 +2,7 @@
 
 #include "app/sample.hpp"
 #include "checkpoint/register.hpp"
+#include "scenetext/register.hpp"
 #include "shell/register.hpp"
 
 namespace stonefall {
@@ -10,6 +11,7 @@ void registerAll(sf::Registry& registry) {
     registerSample(registry);
     registerShell(registry);
     registerCheckpoint(registry);
+    registerScenetext(registry);
 }
 
 }  // namespace stonefall

@@ -17,6 +17,8 @@
 #include "checkpoint/soil.hpp"
 #include "checkpoint/teleport.hpp"
 #include "checkpoint/water.hpp"
+#include "checkpoint/knight.hpp"
+#include "checkpoint/spike_trap.hpp"
 
 namespace stonefall {
 
@@ -50,6 +52,8 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<TeleportRightLeft>("TeleportRightLeft");
     registry.add<WaterScript>("WaterScript");
     registry.add<WaterScript1>("WaterScript1");
+    registry.add<szhipScript>("szhipScript");
+    registry.add<rbIcharScript>("rbIcharScript");
 }
 
 }  // namespace stonefall

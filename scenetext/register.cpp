@@ -1,0 +1,15 @@
+#include "scenetext/register.hpp"
+
+#include "scenetext/coin_counter.hpp"
+#include "scenetext/hub.hpp"
+#include "scenetext/level_start.hpp"
+
+namespace stonefall {
+
+void registerScenetext(sf::Registry& registry) {
+    registry.add<Act1LevManager>("Act1LevManager");
+    registry.add<BeginText2csd1>("BeginText2csd1");
+    registry.add<TextCoinCounter>("TextCoinCounter");
+}
+
+}  // namespace stonefall
