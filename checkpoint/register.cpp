@@ -14,6 +14,7 @@
 #include "checkpoint/locks.hpp"
 #include "checkpoint/mine.hpp"
 #include "checkpoint/purple_diamond.hpp"
+#include "checkpoint/snake.hpp"
 #include "checkpoint/soil.hpp"
 #include "checkpoint/teleport.hpp"
 #include "checkpoint/water.hpp"
@@ -54,6 +55,10 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<WaterScript1>("WaterScript1");
     registry.add<szhipScript>("szhipScript");
     registry.add<rbIcharScript>("rbIcharScript");
+    registry.add<Zmei_7>("Zmei_7");
+    registry.add<Zmei_7Def>("Zmei_7Def");
+    registry.add<Zmei_8>("Zmei_8");
+    registry.add<Zmei_8Def>("Zmei_8Def");
 }
 
 }  // namespace stonefall
