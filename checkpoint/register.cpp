@@ -1,5 +1,7 @@
 #include "checkpoint/register.hpp"
 
+#include "checkpoint/bat.hpp"
+#include "checkpoint/bear.hpp"
 #include "checkpoint/box.hpp"
 #include "checkpoint/breakable_wall.hpp"
 #include "checkpoint/cart.hpp"
@@ -46,6 +48,8 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<DefEveryoneScript>("DefEveryoneScript");
     registry.add<DefDoorScript>("DefDoorScript");
     registry.add<DoorGrizz>("DoorGrizz");
+    registry.add<GrizzScript>("GrizzScript");
+    registry.add<BatScript>("BatScript");
     registry.add<Dver1>("Dver1");
     registry.add<Dver2>("Dver2");
     registry.add<PlrScrptDefEveryone>("PlrScrptDefEveryone");

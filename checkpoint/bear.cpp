@@ -1,0 +1,150 @@
+#include "checkpoint/bear.hpp"
+
+#include "checkpoint/hit.hpp"
+
+namespace stonefall {
+
+// ---- the rules the bear and the bat share ---------------------------------------------------------
+
+void WalkingEnemy::begin(const EnemyTraits& t) {
+    pos = body().position();
+    zmeianim = body().animator ? &*body().animator : nullptr;
+    if (!zmeianim)
+        eng().warn(std::string(t.kind) + " \"" + body().name +
+                   "\" has no animator; its confusion and its death end at once");
+}
+
+void WalkingEnemy::playOwn(const char* state) {
+    if (zmeianim) zmeianim->play(state);
+}
+
+bool WalkingEnemy::reached(const char* state) const {
+    if (zmeianim) return zmeianim->isName(state);
+    const std::string s = state;
+    if (s == "outdie") return dying_;
+    if (s == "outconfuse") return confused_ && !dying_;
+    return false;
+}
+
+void WalkingEnemy::die() {
+    zmalmove = false;
+    dying_ = true;
+    playOwn("dieanim");
+}
+
+void WalkingEnemy::confuse(const EnemyTraits& t) {
+    zmalmove = false;
+    confused_ = true;
+    playOwn(t.confuseState);
+}
+
+void WalkingEnemy::leave(plrScrpt& hub, int x, int y) {
+    // Only the enemy's own code goes: the player it shares a cell with, or whoever has moved in
+    // since, keeps the cell. A hand-placed bat owns no cell before its first move, so a cell
+    // nobody claims is cleared only of the body code.
+    const sf::ObjectId who = hub.occupantAt(x, y);
+    if (who == body().id() || (who == 0 && hub.cellAt(x, y) == PlrCell::Bear)) hub.vacate(x, y, body());
+}
+
+void WalkingEnemy::stoneTest(plrScrpt& hub) {
+    if (hub.cellAt(cx(), cy() + 1) != PlrCell::Stone) return;
+    die();
+    leave(hub, cx(), cy());   // the stone then falls into the enemy's cell
+}
+
+void WalkingEnemy::turn() {
+    right = !right;
+    body().transform.scale.x = -body().transform.scale.x;
+}
+
+void WalkingEnemy::enter(plrScrpt& hub, int dx, int dy) {
+    const int x = cx(), y = cy();
+    switch (hub.cellAt(x + dx, y + dy)) {
+    case PlrCell::Empty: hub.occupy(x + dx, y + dy, PlrCell::Bear, body()); break;
+    case PlrCell::SpikeTrap:
+        // A mark for the trap, which writes its own code back; the enemy then dies in it.
+        hub.array2D.set(x + dx, y + dy, PlrCell::TrapHitMark);
+        break;
+    case PlrCell::Player:
+        // The cell stays the player's; a blinking player is spared, and the enemy moves in either way.
+        if (strikePlayer(hub, HitForm::Enemy, losepanel).killed) zmalmove = false;
+        break;
+    default: return;   // not in the walk set
+    }
+    leave(hub, x, y);
+    pos.x += float(dx);
+    pos.y += float(dy);
+}
+
+void WalkingEnemy::decide(plrScrpt& hub, const EnemyTraits& t) {
+    const int x = cx(), y = cy();
+    const int ahead = right ? 1 : -1;
+    auto walkable = [&](int dx, int dy) { return kEnemyWalkSet.has(hub.cellAt(x + dx, y + dy)); };
+    if (walkable(0, t.gravity) && !(t.gravityWaitsForClimb && fg)) {
+        enter(hub, 0, t.gravity);
+        walk = true;
+    } else if (walkable(ahead, 0)) {
+        enter(hub, ahead, 0);
+        walk = true;
+        fg = false;
+    } else if (t.climbs && walkable(ahead, 1) && walkable(0, 1)) {
+        // Straight up first; with `fg` set the next decision steps across instead of falling back.
+        enter(hub, 0, 1);
+        walk = true;
+        fg = true;
+    } else if (walkable(-ahead, 0) || (t.climbs && walkable(-ahead, 1) && walkable(0, 1))) {
+        turn();
+    } else if (t.walkPoses) {
+        walk = false;   // boxed in: the idle pose from the next frame on
+    }
+}
+
+void WalkingEnemy::step(const EnemyTraits& t) {
+    plrScrpt* hub = brd.get();
+    if (!hub) {
+        if (!warnedNoHub_) eng().warn(std::string(t.kind) + " \"" + body().name + "\" has no hub link (brd); it does nothing");
+        warnedNoHub_ = true;
+        return;
+    }
+    // The trap's answer reaches an enemy still gliding into it.
+    if (hub->cellAt(cx(), cy()) == PlrCell::SpikeTrap) die();
+    if (t.stoneEveryFrame) stoneTest(*hub);
+    if (atRest()) {
+        if (hub->cellAt(cx(), cy()) == PlrCell::HitMark) confuse(t);
+        if (!t.stoneEveryFrame) stoneTest(*hub);
+        if (zmalmove) {
+            if (t.walkPoses) playOwn(walk ? "GrizzWalk" : "GrizzIdle");
+            decide(*hub, t);
+        }
+    }
+    if (reached("outconfuse")) {
+        confused_ = false;
+        // The enemy takes its cell back from the hammer's mark; a player who has stepped into
+        // the marked cell meanwhile keeps it.
+        const sf::ObjectId who = hub->occupantAt(cx(), cy());
+        if (who == 0 || who == body().id()) hub->occupy(cx(), cy(), PlrCell::Bear, body());
+        zmalmove = true;
+        playOwn(t.afterConfuse ? t.afterConfuse : (walk ? "GrizzWalk" : "GrizzIdle"));
+    }
+    if (reached("outdie")) {
+        plrScrpt::grzdefcount -= 1;
+        eng().destroy(&body());
+        return;
+    }
+    body().setPosition(sf::moveTowards(body().position(), pos, eng().deltaTime() * speed));
+}
+
+// ---- the bear ---------------------------------------------------------------------------------
+
+const EnemyTraits GrizzScript::traits{"bear", -1, true, true, false, true, "GrizzConfuse", nullptr};
+
+void GrizzScript::describe(sf::Describer<GrizzScript>& d) {
+    describeShared(d);
+    d.field("walk", &WalkingEnemy::walk).field("fg", &WalkingEnemy::fg);
+}
+
+void GrizzScript::start() { begin(traits); }
+
+void GrizzScript::frame() { step(traits); }
+
+}  // namespace stonefall
