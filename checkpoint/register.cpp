@@ -16,6 +16,7 @@
 #include "checkpoint/locks.hpp"
 #include "checkpoint/mine.hpp"
 #include "checkpoint/purple_diamond.hpp"
+#include "checkpoint/sliding_spike.hpp"
 #include "checkpoint/snake.hpp"
 #include "checkpoint/soil.hpp"
 #include "checkpoint/teleport.hpp"
@@ -53,6 +54,8 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<Dver1>("Dver1");
     registry.add<Dver2>("Dver2");
     registry.add<PlrScrptDefEveryone>("PlrScrptDefEveryone");
+    registry.add<ShipLeft>("ShipLeft");
+    registry.add<ShipRight>("ShipRight");
     registry.add<TeleportLeftRight>("TeleportLeftRight");
     registry.add<TeleportRightLeft>("TeleportRightLeft");
     registry.add<WaterScript>("WaterScript");
