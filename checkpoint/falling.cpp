@@ -144,13 +144,13 @@ bool FallingBody::fallingHit(PlrCell own) {
     return true;
 }
 
-bool FallingBody::rollRule(PlrCell own, const CodeSet& round, bool countRoll) {
+bool FallingBody::rollRule(PlrCell own, const CodeSet& round, bool countRoll, bool lookAbove) {
     plrScrpt& h = *hub();
     const int x = cx(), y = cy();
     if (!round.has(h.cellAt(x, y - 1))) return false;
     for (int side : {1, -1}) {
         if (h.cellAt(x + side, y) == PlrCell::Empty && h.cellAt(x + side, y - 1) == PlrCell::Empty &&
-            !round.has(h.cellAt(x + side, y + 1))) {
+            !(lookAbove && round.has(h.cellAt(x + side, y + 1)))) {
             r = side > 0 ? KeypadDir::Right : KeypadDir::Left;
             ff = false;
             h.vacate(x, y, body());

@@ -99,7 +99,9 @@ public:
     bool fallingHit(PlrCell own);
     // Starts a roll off a round object; the arc then carries the object to the diagonal cell.
     // `countRoll`: the roll adds to the fall counter (the diamond's does not).
-    bool rollRule(PlrCell own, const CodeSet& round, bool countRoll = true);
+    // `lookAbove`: a round object over the target cell stops the roll (the coloured diamonds
+    // do not look there).
+    bool rollRule(PlrCell own, const CodeSet& round, bool countRoll = true, bool lookAbove = true);
     // The roll arc, on every frame while `ff` is false.
     void rollArc();
     void idleReset() { k = 0; }

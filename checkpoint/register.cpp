@@ -6,6 +6,7 @@
 #include "checkpoint/breakable_wall.hpp"
 #include "checkpoint/cart.hpp"
 #include "checkpoint/chest.hpp"
+#include "checkpoint/coloured_diamond.hpp"
 #include "checkpoint/doors.hpp"
 #include "checkpoint/drops.hpp"
 #include "checkpoint/explosive_box.hpp"
@@ -35,6 +36,9 @@ void registerCheckpoint(sf::Registry& registry) {
     registry.add<BoxScript>("BoxScript");
     registry.add<BoxTNTscript>("BoxTNTscript");
     registry.add<diamScript>("diamScript");
+    registry.add<DiamScriptGreen>("DiamScriptGreen");
+    registry.add<DiamScriptOrange>("DiamScriptOrange");
+    registry.add<DiamScriptRed>("DiamScriptRed");
     registry.add<GrassScript>("GrassScript");
     registry.add<BreakWallScript>("BreakWallScript");
     registry.add<BreakWallScript2>("BreakWallScript2");
