@@ -203,7 +203,8 @@ PushOutcome FallingBody::pushStep(const PushTraits& t) {
     const bool toolStops = t.tools == PushTraits::ToolTest::AfterInput && toolOn;
     const int x = cx(), y = cy();
     auto condition = [&](KeypadDir d) {
-        return directionInput(eng(), sw.get(), d) && (!t.ownCellTest || h->cellAt(x, y) == t.own) && h->atRest();
+        return directionInput(eng(), sw.get(), d) && (!t.ownCellTest || h->cellAt(x, y) == t.own) &&
+               (!t.needsFf || ff) && h->atRest();
     };
     auto tryPush = [&](int dx, int dy) {
         if (h->cellAt(x - dx, y - dy) != PlrCell::Player || h->cellAt(x + dx, y + dy) != PlrCell::Empty)
@@ -222,8 +223,20 @@ PushOutcome FallingBody::pushStep(const PushTraits& t) {
         }
         const char* wheel = dx > 0 ? t.wheelRight : dx < 0 ? t.wheelLeft : nullptr;
         if (wheel && body().animator) body().animator->play(wheel);
+        std::span<const PushTraits::TurnClip> turns;
+        if (dx > 0) turns = t.turnRight;
+        else if (dx < 0) turns = t.turnLeft;
+        if (!turns.empty() && body().animator) {
+            const sf::Animator& a = *body().animator;
+            for (const PushTraits::TurnClip& c : turns) {
+                if ((c.from && a.isName(c.from)) || (c.alsoFrom && a.isName(c.alsoFrom))) {
+                    body().animator->play(c.clip);
+                    break;
+                }
+            }
+        }
         pos = pos + sf::Vec3{float(dx), float(dy), 0};
-        speed = kMoveSpeed;
+        if (!t.keepSpeed) speed = kMoveSpeed;
         if (const PushTraits::OwnStates* s = t.ownStates) {
             movePlayerAlong(*h, dx, dy, t.cameraClamp);
             if (dy != 0) ++k;

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+
 #include "checkpoint/cells.hpp"
 #include "checkpoint/hub.hpp"
 #include "platform/engine.hpp"
@@ -56,6 +58,20 @@ struct PushTraits {
         const char* left;
     };
     const OwnStates* ownStates = nullptr;
+    // The push needs the object out of its roll arc (`ff`); for the objects that test their
+    // own code in their cell this always holds when they come to push.
+    bool needsFf = false;
+    // The push leaves the glide speed as it is (the animated stone glides at one speed).
+    bool keepSpeed = false;
+    // A turning clip on the object's own animator, picked by the state it is in: the first
+    // row naming the current state is played, and none when no row does.
+    struct TurnClip {
+        const char* from;
+        const char* alsoFrom;
+        const char* clip;
+    };
+    std::span<const TurnClip> turnRight{};
+    std::span<const TurnClip> turnLeft{};
 };
 
 enum class PushOutcome {

@@ -1,5 +1,6 @@
 #include "checkpoint/register.hpp"
 
+#include "checkpoint/animated_stone.hpp"
 #include "checkpoint/bat.hpp"
 #include "checkpoint/bear.hpp"
 #include "checkpoint/box.hpp"
@@ -30,6 +31,7 @@ namespace stonefall {
 void registerCheckpoint(sf::Registry& registry) {
     registry.add<plrScrpt>("plrScrpt");
     registry.add<stoneRotate>("stoneRotate");
+    registry.add<StoneAnimScript>("StoneAnimScript");
     registry.add<Box2Script>("Box2Script");
     registry.add<TelegaScript>("TelegaScript");
     registry.add<MineScript>("MineScript");
