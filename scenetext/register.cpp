@@ -1,5 +1,6 @@
 #include "scenetext/register.hpp"
 
+#include "scenetext/box.hpp"
 #include "scenetext/coin_counter.hpp"
 #include "scenetext/hub.hpp"
 #include "scenetext/level_start.hpp"
@@ -9,6 +10,7 @@ namespace stonefall {
 void registerScenetext(sf::Registry& registry) {
     registry.add<Act1LevManager>("Act1LevManager");
     registry.add<BeginText2csd1>("BeginText2csd1");
+    registry.add<Box>("Box");
     registry.add<TextCoinCounter>("TextCoinCounter");
 }
 
