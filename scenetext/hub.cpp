@@ -6,23 +6,30 @@
 
 namespace stonefall {
 
+namespace {
+
+// The main hub's walk: its enterable codes, its ground (beams and wind are air) and a camera
+// that stops at column 40.
+const WalkRules kAct1Walk{&kEnterable, &isGround, 40};
+
+}  // namespace
+
+Act1LevManager::Act1LevManager() : SceneTextHub(kAct1Walk) {}
+
 void Act1LevManager::describe(sf::Describer<Act1LevManager>& d) {
     using H = Act1LevManager;
-    d.field("pospl", &H::pospl).field("poscamera", &H::poscamera).field("almove", &H::almove);
-    d.field("fg", &H::fg).field("fgf", &H::fgf).field("fgm", &H::fgm).field("n", &H::n).field("k", &H::k);
-    d.field("speed", &H::speed).link("player", &H::player).link("sw", &H::sw).link("pscrpt", &H::pscrpt);
-    d.link("mcamera", &H::mcamera).link("edgewall", &H::edgewall).link("wall", &H::wall).link("backgr", &H::backgr);
-    d.field("wallar", &H::wallar).field("coinAmount", &H::coinAmount).field("vsegoCoint", &H::vsegoCoint);
+    describeSceneTextHub(d);
+    d.field("wallar", &H::wallar);
     d.field("fiolCoinAmount", &H::fiolCoinAmount).field("vsegoFiolCoint", &H::vsegoFiolCoint);
     d.field("serebrKey", &H::serebrKey).field("goldKey", &H::goldKey);
-    d.state("dead", &H::dead).state("symb", &H::symb).state("linin", &H::linin).field("array2D", &H::array2D);
+    d.state("symb", &H::symb).state("linin", &H::linin).field("array2D", &H::array2D);
 }
 
-void Act1LevManager::warnOnce(const std::string& key, const std::string& text) {
-    if (warned_.insert(key).second) engine().warn(text);
+void SceneTextHub::warnOnce(const std::string& key, const std::string& text) {
+    if (warned_.insert(key).second) hubEngine().warn(text);
 }
 
-sf::Animator* Act1LevManager::playerAnimator() const {
+sf::Animator* SceneTextHub::playerAnimator() const {
     sf::SceneObject* p = player.get();
     return p && p->animator ? &*p->animator : nullptr;
 }
@@ -58,16 +65,16 @@ void Act1LevManager::readResource() {
 void Act1LevManager::applyItem(int x, int y) {
     if (symb == "0") {
         array2D.set(x, y, ActCell::Empty);
-        makeTile(backgr, "backgr", x, y, 0, false);
+        makeTile(backgr, "backgr", "Act1LevManager", x, y, 0);
     } else if (symb == "1") {
         array2D.set(x, y, ActCell::EdgeWall);
-        makeTile(edgewall, "edgewall", x, y, -1, false);
+        makeTile(edgewall, "edgewall", "Act1LevManager", x, y, -1);
     } else if (symb == "9") {
         array2D.set(x, y, ActCell::Rock);
-        makeTile(wall, "wall", x, y, -1, true);
+        wallTile(makeTile(wall, "wall", "Act1LevManager", x, y, -1));
     } else if (symb == "3") {
         array2D.set(x, y, ActCell::Player);
-        makeTile(backgr, "backgr", x, y, 0, false);
+        makeTile(backgr, "backgr", "Act1LevManager", x, y, 0);
         pospl = {float(x), float(y), -2};
         if (sf::SceneObject* p = player.get()) p->setPosition(pospl);
         // The camera starts at the left end of its range whatever the start column; the late
@@ -83,17 +90,20 @@ void Act1LevManager::applyItem(int x, int y) {
     }
 }
 
-void Act1LevManager::makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y, float z,
-                              bool wallTile) {
+sf::SceneObject* SceneTextHub::makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name,
+                                       const char* hubName, int x, int y, float z) {
     sf::SceneObject* t = tmpl.get();
     if (!t) {
         // The code stays on the board; only the picture is missing.
-        warnOnce(std::string("template ") + name, std::string("Act1LevManager: the template \"") + name +
+        warnOnce(std::string("template ") + name, std::string(hubName) + ": the template \"" + name +
                                                       "\" is not set; its cells get no tile");
-        return;
+        return nullptr;
     }
-    sf::SceneObject* made = engine().instantiate(t, {float(x), float(y), z});
-    if (!made || !wallTile) return;
+    return hubEngine().instantiate(t, {float(x), float(y), z});
+}
+
+void Act1LevManager::wallTile(sf::SceneObject* made) {
+    if (!made) return;
     const int r = engine().random().range(0, 6);
     if (std::size_t(r) >= wallar.size() || wallar[std::size_t(r)].empty()) {
         warnOnce("wallar", "Act1LevManager: wallar has no sprite at " + std::to_string(r) +
@@ -110,24 +120,24 @@ void Act1LevManager::start() {
     engine().sound().volume = 0;
 }
 
-void Act1LevManager::enableInput() {
+void SceneTextHub::enableInput() {
     if (!dead) almove = true;
 }
 
-bool Act1LevManager::playerAtRest() const {
+bool SceneTextHub::playerAtRest() const {
     sf::SceneObject* p = player.get();
     return p && sf::sameSpot(p->position(), pospl);
 }
 
-void Act1LevManager::setMoveParams(const char* only) {
+void SceneTextHub::setMoveParams(const char* only) {
     sf::Animator* a = playerAnimator();
     if (!a) return;
     for (const char* name : kMoveParams) a->setBool(name, only && std::string_view(name) == only);
 }
 
-bool Act1LevManager::input(KeypadDir d) const { return directionInput(engine(), sw.get(), d); }
+bool SceneTextHub::input(KeypadDir d) const { return directionInput(hubEngine(), sw.get(), d); }
 
-void Act1LevManager::frame() {
+void SceneTextHub::walkFrame() {
     idlePose();
     if (almove && !PauseScript::GameIsPaused) {
         // One step at most: a block that acts moves pospl, so the later ones find the player moving.
@@ -138,13 +148,13 @@ void Act1LevManager::frame() {
     }
     arrival();
     if (sf::SceneObject* p = player.get())
-        p->setPosition(sf::moveTowards(p->position(), pospl, engine().deltaTime() * speed));
+        p->setPosition(sf::moveTowards(p->position(), pospl, hubEngine().deltaTime() * speed));
 }
 
-void Act1LevManager::idlePose() {
+void SceneTextHub::idlePose() {
     const Sw* s = sw.get();
     const KeypadDir dir = s ? s->dir : KeypadDir::None;
-    if (dir != KeypadDir::None || !playerAtRest() || !isGround(cellAt(cellX(), cellY() - 1))) return;
+    if (dir != KeypadDir::None || !playerAtRest() || !rules_->ground(cellAt(cellX(), cellY() - 1))) return;
     sf::Animator* a = playerAnimator();
     if (!a) return;
     for (const char* name : kMoveParams) {
@@ -160,13 +170,13 @@ void Act1LevManager::idlePose() {
     }
 }
 
-bool Act1LevManager::stepBlock(KeypadDir d, int dx, int dy) {
+bool SceneTextHub::stepBlock(KeypadDir d, int dx, int dy) {
     if (!input(d) || !playerAtRest() || !(fg && fgf && fgm)) return false;
     const int x = cellX(), y = cellY();
-    if (!kEnterable.has(cellAt(x + dx, y + dy))) return false;   // a pusher there pushes itself
+    if (!rules_->enterable->has(cellAt(x + dx, y + dy))) return false;   // a pusher there pushes itself
     if (dy == 0) {
         const bool right = dx > 0;
-        if (isGround(cellAt(x + dx, y - 1))) {
+        if (rules_->ground(cellAt(x + dx, y - 1))) {
             fgf = false;
             setMoveParams(right ? "rz1" : "lz1");
         } else {
@@ -182,8 +192,8 @@ bool Act1LevManager::stepBlock(KeypadDir d, int dx, int dy) {
             setMoveParams(up ? "top2" : "bot2");
     }
     // Whatever has landed in the player's cell meanwhile (a stone that kills) keeps its code.
-    if (cellAt(x, y) == ActCell::Player) array2D.set(x, y, ActCell::Empty);
-    array2D.set(x + dx, y + dy, ActCell::Player);
+    if (cellAt(x, y) == ActCell::Player) setCell(x, y, ActCell::Empty);
+    setCell(x + dx, y + dy, ActCell::Player);
     pospl.x += 0.5f * float(dx);
     pospl.y += 0.5f * float(dy);
     n = d;
@@ -191,22 +201,22 @@ bool Act1LevManager::stepBlock(KeypadDir d, int dx, int dy) {
     return true;
 }
 
-void Act1LevManager::arrival() {
+void SceneTextHub::arrival() {
     struct Check {
         KeypadDir dir;
-        bool Act1LevManager::*flag;
+        bool SceneTextHub::*flag;
         const char* param;
         float dx, dy;
     };
     static constexpr Check kChecks[] = {
-        {KeypadDir::Left, &Act1LevManager::fg, "left2", -0.5f, 0},
-        {KeypadDir::Left, &Act1LevManager::fgf, "lz2", -0.5f, 0},
-        {KeypadDir::Left, &Act1LevManager::fgm, "kl2", -0.5f, 0},
-        {KeypadDir::Right, &Act1LevManager::fg, "right2", 0.5f, 0},
-        {KeypadDir::Right, &Act1LevManager::fgf, "rz2", 0.5f, 0},
-        {KeypadDir::Right, &Act1LevManager::fgm, "kr2", 0.5f, 0},
-        {KeypadDir::Up, &Act1LevManager::fg, "topn", 0, 0.5f},
-        {KeypadDir::Down, &Act1LevManager::fg, "botn", 0, -0.5f},
+        {KeypadDir::Left, &SceneTextHub::fg, "left2", -0.5f, 0},
+        {KeypadDir::Left, &SceneTextHub::fgf, "lz2", -0.5f, 0},
+        {KeypadDir::Left, &SceneTextHub::fgm, "kl2", -0.5f, 0},
+        {KeypadDir::Right, &SceneTextHub::fg, "right2", 0.5f, 0},
+        {KeypadDir::Right, &SceneTextHub::fgf, "rz2", 0.5f, 0},
+        {KeypadDir::Right, &SceneTextHub::fgm, "kr2", 0.5f, 0},
+        {KeypadDir::Up, &SceneTextHub::fg, "topn", 0, 0.5f},
+        {KeypadDir::Down, &SceneTextHub::fg, "botn", 0, -0.5f},
     };
     for (const Check& c : kChecks) {
         if (n != c.dir || this->*c.flag || !playerAtRest()) continue;
@@ -217,12 +227,13 @@ void Act1LevManager::arrival() {
     }
 }
 
-void Act1LevManager::lateFrame() {
+void SceneTextHub::cameraFrame() {
     // The camera follows the player's target, not where he is drawn, inside its side limits.
-    poscamera.x = pospl.x <= 9 ? 9 : pospl.x >= 40 ? 40 : pospl.x;
+    const float maxX = rules_->cameraMaxX;
+    poscamera.x = pospl.x <= 9 ? 9 : pospl.x >= maxX ? maxX : pospl.x;
     poscamera.y = pospl.y > 5 ? pospl.y : 5;
     if (sf::SceneObject* cam = mcamera.get())
-        cam->setPosition(sf::moveTowards(cam->position(), poscamera, engine().deltaTime() * speed));
+        cam->setPosition(sf::moveTowards(cam->position(), poscamera, hubEngine().deltaTime() * speed));
 }
 
 }  // namespace stonefall

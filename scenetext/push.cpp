@@ -7,17 +7,17 @@ namespace stonefall {
 
 namespace {
 
-bool tryDirection(Act1LevManager& hub, const Sw* sw, int x, int y, const PushRule& rule, KeypadDir d, int dx,
+bool tryDirection(SceneTextHub& hub, const Sw* sw, int x, int y, const PushRule& rule, KeypadDir d, int dx,
                   int dy) {
-    if (!directionInput(hub.engine(), sw, d)) return false;
+    if (!directionInput(hub.hubEngine(), sw, d)) return false;
     if (!hub.fg || !hub.fgf || (rule.needsFgm && !hub.fgm) || !hub.playerAtRest()) return false;
     // The player stands behind the object: his own cell, and the board shows him there.
     const int px = x - dx, py = y - dy;
     if (hub.cellX() != px || hub.cellY() != py || hub.cellAt(px, py) != ActCell::Player) return false;
     if (!rule.freeSet || !rule.freeSet->has(hub.cellAt(x + dx, y + dy))) return false;
-    hub.array2D.set(px, py, ActCell::Empty);
-    hub.array2D.set(x, y, ActCell::Player);
-    hub.array2D.set(x + dx, y + dy, rule.code);
+    hub.setCell(px, py, ActCell::Empty);
+    hub.setCell(x, y, ActCell::Player);
+    hub.setCell(x + dx, y + dy, rule.code);
     const bool right = d == KeypadDir::Right;
     if (rule.kick) {
         hub.fgm = false;
@@ -44,7 +44,7 @@ bool tryDirection(Act1LevManager& hub, const Sw* sw, int x, int y, const PushRul
 
 }  // namespace
 
-KeypadDir pushStep(Act1LevManager& hub, const Sw* sw, int x, int y, const PushRule& rule) {
+KeypadDir pushStep(SceneTextHub& hub, const Sw* sw, int x, int y, const PushRule& rule) {
     if (rule.needsAlmove && !hub.almove) return KeypadDir::None;
     if (rule.right && tryDirection(hub, sw, x, y, rule, KeypadDir::Right, 1, 0)) return KeypadDir::Right;
     if (rule.left && tryDirection(hub, sw, x, y, rule, KeypadDir::Left, -1, 0)) return KeypadDir::Left;

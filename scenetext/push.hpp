@@ -4,7 +4,7 @@
 
 namespace stonefall {
 
-class Act1LevManager;
+class SceneTextHub;
 class Sw;
 
 // What a pushable object asks of the push: which way it may go, what it becomes in the cell
@@ -22,7 +22,7 @@ struct PushRule {
 // own under way: tests the rule's directions in the order right, left, up, down and, for the
 // first one the input asks for that may be made, writes the three cells, clears the flag, sets
 // the player's parameters and moves him the first half cell. Returns the direction pushed,
-// or None; the object then starts its own move that way.
-KeypadDir pushStep(Act1LevManager& hub, const Sw* sw, int x, int y, const PushRule& rule);
+// or None; the object then starts its own move that way. Works on either scene-text hub.
+KeypadDir pushStep(SceneTextHub& hub, const Sw* sw, int x, int y, const PushRule& rule);
 
 }  // namespace stonefall

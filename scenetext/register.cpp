@@ -4,6 +4,7 @@
 #include "scenetext/coin_counter.hpp"
 #include "scenetext/hub.hpp"
 #include "scenetext/level_start.hpp"
+#include "scenetext/second_hub.hpp"
 
 namespace stonefall {
 
@@ -11,6 +12,7 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<Act1LevManager>("Act1LevManager");
     registry.add<BeginText2csd1>("BeginText2csd1");
     registry.add<Box>("Box");
+    registry.add<Level2Manager>("Level2Manager");
     registry.add<TextCoinCounter>("TextCoinCounter");
 }
 
