@@ -2,7 +2,9 @@
 
 #include "scenetext/box.hpp"
 #include "scenetext/coin_counter.hpp"
+#include "scenetext/covers.hpp"
 #include "scenetext/hub.hpp"
+#include "scenetext/key_counters.hpp"
 #include "scenetext/level_start.hpp"
 #include "scenetext/second_hub.hpp"
 
@@ -10,6 +12,12 @@ namespace stonefall {
 
 void registerScenetext(sf::Registry& registry) {
     registry.add<Act1LevManager>("Act1LevManager");
+    registry.add<GrasScript>("GrasScript");
+    registry.add<IceScript>("IceScript");
+    registry.add<Trop3egdlaz>("Trop3egdlaz");
+    registry.add<WebDestScript>("WebDestScript");
+    registry.add<GoldCounter>("GoldCounter");
+    registry.add<SerebrCounter>("SerebrCounter");
     registry.add<BeginText2csd1>("BeginText2csd1");
     registry.add<Box>("Box");
     registry.add<Level2Manager>("Level2Manager");
