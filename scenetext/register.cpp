@@ -7,6 +7,7 @@
 #include "scenetext/key_counters.hpp"
 #include "scenetext/level_start.hpp"
 #include "scenetext/second_hub.hpp"
+#include "scenetext/stones.hpp"
 
 namespace stonefall {
 
@@ -22,6 +23,12 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<Box>("Box");
     registry.add<Level2Manager>("Level2Manager");
     registry.add<TextCoinCounter>("TextCoinCounter");
+    registry.add<StoneDlyaMin>("StoneDlyaMin");
+    registry.add<Stone15>("Stone15");
+    registry.add<StoneDlyaMinuXoloda>("StoneDlyaMinuXoloda");
+    registry.add<Stone1>("Stone1");
+    registry.add<StoneObj>("StoneObj");
+    registry.add<Stone2csd1>("Stone2csd1");
 }
 
 }  // namespace stonefall
