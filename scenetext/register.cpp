@@ -1,18 +1,24 @@
 #include "scenetext/register.hpp"
 
 #include "scenetext/box.hpp"
+#include "scenetext/chests.hpp"
 #include "scenetext/coin_counter.hpp"
 #include "scenetext/covers.hpp"
 #include "scenetext/hub.hpp"
 #include "scenetext/key_counters.hpp"
 #include "scenetext/level_start.hpp"
 #include "scenetext/second_hub.hpp"
+#include "scenetext/triggers.hpp"
 #include "scenetext/stones.hpp"
 
 namespace stonefall {
 
 void registerScenetext(sf::Registry& registry) {
     registry.add<Act1LevManager>("Act1LevManager");
+    registry.add<ChestScript>("ChestScript");
+    registry.add<ChestIFScript>("ChestIFScript");
+    registry.add<NevidObj>("NevidObj");
+    registry.add<NevidChestObj>("NevidChestObj");
     registry.add<GrasScript>("GrasScript");
     registry.add<IceScript>("IceScript");
     registry.add<Trop3egdlaz>("Trop3egdlaz");

@@ -1,0 +1,118 @@
+#include "scenetext/triggers.hpp"
+
+#include "scenetext/hub.hpp"
+
+namespace stonefall {
+
+namespace {
+
+void warnOnce(sf::Behaviour& b, bool& flag, const char* type, const std::string& text) {
+    if (flag) return;
+    flag = true;
+    b.engine().warn(std::string(type) + " on \"" + b.object().name + "\": " + text);
+}
+
+void playOnce(sf::Behaviour& b, sf::SoundSource* source, const std::string& clip, bool& warned, const char* type) {
+    if (source && !clip.empty())
+        source->playOneShot(clip);
+    else
+        warnOnce(b, warned, type, source ? "no sound set; it stays silent" : "no sound source; it stays silent");
+}
+
+void showPanel(const sf::Link<sf::SceneObject>& panel, bool on, sf::Behaviour& b, bool& warned, const char* type) {
+    if (sf::SceneObject* p = panel.get())
+        p->setActive(on);
+    else
+        warnOnce(b, warned, type, "no panel linked");
+}
+
+bool playerIn(const Act1LevManager& hub, sf::Vec3 pos) {
+    return hub.array2D.get(int(pos.x), int(pos.y)) == ActCell::Player;
+}
+
+}  // namespace
+
+void NevidObj::describe(sf::Describer<NevidObj>& d) {
+    d.link("dver1", &NevidObj::dver1).link("dver2", &NevidObj::dver2).link("defUI", &NevidObj::defUI);
+    d.state("pos", &NevidObj::pos).state("posdver1", &NevidObj::posdver1).state("posdver2", &NevidObj::posdver2);
+    d.field("k", &NevidObj::k).field("fd", &NevidObj::fd).field("fs", &NevidObj::fs);
+    d.field("aud", &NevidObj::aud).link("brd", &NevidObj::brd);
+}
+
+void NevidObj::start() {
+    sf::SceneObject& self = object();
+    pos = self.position();
+    if (sf::SceneObject* d = dver1.get()) posdver1 = d->position();
+    if (sf::SceneObject* d = dver2.get()) posdver2 = d->position();
+    maudio = self.sound ? &*self.sound : nullptr;
+    if (!dver1 || !dver2) warnOnce(*this, warnedDoor_, "NevidObj", "a door is not linked; only the linked one moves");
+}
+
+void NevidObj::frame() {
+    Act1LevManager* hub = brd.get();
+    if (!hub) {
+        warnOnce(*this, warnedHub_, "NevidObj", "no hub linked; the trap never closes");
+        return;
+    }
+    auto& board = hub->array2D;
+    const sf::Link<sf::SceneObject>* doors[2] = {&dver1, &dver2};
+    sf::Vec3* targets[2] = {&posdver1, &posdver2};
+
+    // The doors drop as soon as the player starts his step in: the cell below each door is
+    // the door's now, whatever stood there.
+    if (fd && playerIn(*hub, pos)) {
+        for (int i = 0; i < 2; ++i) {
+            if (!*doors[i]) continue;
+            sf::Vec3& t = *targets[i];
+            board.set(int(t.x), int(t.y) - 1, ActCell::Door);
+            t.y -= 1;
+        }
+        showPanel(defUI, true, *this, warnedUI_, "NevidObj");
+        fd = false;
+    }
+    // Only a closed trap opens; two deaths in one frame still count as enough.
+    if (!fd && fs && k >= kDeathsToOpen) {
+        fs = false;
+        for (int i = 0; i < 2; ++i) {
+            if (!*doors[i]) continue;
+            sf::Vec3& t = *targets[i];
+            if (board.get(int(t.x), int(t.y)) == ActCell::Door) board.set(int(t.x), int(t.y), ActCell::Empty);
+            t.y += 1;
+        }
+        playOnce(*this, maudio, aud, warnedSound_, "NevidObj");
+        showPanel(defUI, false, *this, warnedUI_, "NevidObj");
+    }
+    const float step = engine().deltaTime() * hub->speed;
+    for (int i = 0; i < 2; ++i)
+        if (sf::SceneObject* d = doors[i]->get()) d->setPosition(sf::moveTowards(d->position(), *targets[i], step));
+}
+
+void NevidChestObj::describe(sf::Describer<NevidChestObj>& d) {
+    d.link("defUI", &NevidChestObj::defUI).state("pos", &NevidChestObj::pos);
+    d.state("posdver1", &NevidChestObj::posdver1).state("posdver2", &NevidChestObj::posdver2);
+    d.field("k", &NevidChestObj::k).field("n", &NevidChestObj::n).field("fd", &NevidChestObj::fd);
+    d.field("fs", &NevidChestObj::fs).field("aud", &NevidChestObj::aud).link("brd", &NevidChestObj::brd);
+}
+
+void NevidChestObj::start() {
+    pos = object().position();
+    maudio = object().sound ? &*object().sound : nullptr;
+}
+
+void NevidChestObj::frame() {
+    Act1LevManager* hub = brd.get();
+    if (!hub)
+        warnOnce(*this, warnedHub_, "NevidChestObj", "no hub linked; its panel never shows");
+    // Once the count is reached the panel has nothing left to ask for.
+    else if (fd && fs && playerIn(*hub, pos)) {
+        showPanel(defUI, true, *this, warnedUI_, "NevidChestObj");
+        fd = false;
+    }
+    if (fs && reached()) {
+        fs = false;
+        playOnce(*this, maudio, aud, warnedSound_, "NevidChestObj");
+        showPanel(defUI, false, *this, warnedUI_, "NevidChestObj");
+    }
+}
+
+}  // namespace stonefall
