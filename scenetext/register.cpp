@@ -4,6 +4,7 @@
 #include "scenetext/chests.hpp"
 #include "scenetext/coin_counter.hpp"
 #include "scenetext/covers.hpp"
+#include "scenetext/diamonds.hpp"
 #include "scenetext/hub.hpp"
 #include "scenetext/key_counters.hpp"
 #include "scenetext/level_start.hpp"
@@ -27,6 +28,9 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<SerebrCounter>("SerebrCounter");
     registry.add<BeginText2csd1>("BeginText2csd1");
     registry.add<Box>("Box");
+    registry.add<DiamondScript>("DiamondScript");
+    registry.add<FiolDiamScript>("FiolDiamScript");
+    registry.add<Diamond2csd1>("Diamond2csd1");
     registry.add<Level2Manager>("Level2Manager");
     registry.add<TextCoinCounter>("TextCoinCounter");
     registry.add<StoneDlyaMin>("StoneDlyaMin");
