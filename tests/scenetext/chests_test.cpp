@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -303,6 +304,175 @@ TEST(CountedChest, NoTriggerLinkedNeverOpensWithOneWarning) {
     EXPECT_TRUE(g.hub().almove);
     EXPECT_EQ(g.hub().serebrKey, 0);
     EXPECT_EQ(g.e().log().warnings().size(), 1u);
+}
+
+// The trap at (4, 2), right of the player; its doors hang at (2, 5) and (6, 5) over the cells
+// they close. A box stands in the right-hand door's cell below.
+const std::vector<std::string> kTrapRoom = {
+    "#########",
+    "#.......#",
+    "#.......#",
+    "#.....B.#",
+    "#.......#",
+    "#..@....#",
+    "#.......#",
+    "#########",
+};
+
+ScenetextLevel trapLevel(const std::string& type, sf::Json fields) {
+    ScenetextLevel l;
+    l.picture = kTrapRoom;
+    fields["brd"] = "Hub";
+    fields["defUI"] = "TrapUI";
+    fields["aud"] = "dooropen";
+    l.objects.push_back({{"name", "Trap"},
+                         {"position", {4, 2, -1}},
+                         {"sound", {{"clip", "dooropen"}, {"length", 1.0}}},
+                         {"behaviours", {{{"type", type}, {"fields", fields}}}}});
+    l.objects.push_back({{"name", "Door1"}, {"position", {2, 5, -1}}, {"sprite", "door"}});
+    l.objects.push_back({{"name", "Door2"}, {"position", {6, 5, -1}}, {"sprite", "door"}});
+    l.objects.push_back({{"name", "TrapUI"}, {"active", false}, {"ui", true}});
+    return l;
+}
+
+ScenetextLevel doorTrap() { return trapLevel("NevidObj", {{"dver1", "Door1"}, {"dver2", "Door2"}}); }
+
+void stepRight(ScenetextGame& g) {
+    g.hold("d");
+    g.run(1);
+    g.release("d");
+}
+
+bool panelShown(ScenetextGame& g) { return g.game().obj("TrapUI").activeSelf(); }
+
+TEST(Trap, PlayerStepsInDoorsDropOverwritingABoxAndTwoDeathsLiftThem) {
+    ScenetextGame g(doorTrap());
+    g.run(1);
+    auto* t = g.game().obj("Trap").get<NevidObj>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(g.at(4, 2), ActCell::Empty);   // the trigger writes nothing of its own
+    stepRight(g);
+    g.run(1);
+    EXPECT_EQ(g.at(2, 4), ActCell::Door);
+    EXPECT_EQ(g.at(6, 4), ActCell::Door);   // the box's code gives way to the door's
+    EXPECT_TRUE(panelShown(g));
+    g.run(120);
+    EXPECT_FLOAT_EQ(g.game().obj("Door1").position().y, 4);
+    EXPECT_FLOAT_EQ(g.game().obj("Door2").position().y, 4);
+
+    t->k = 1;
+    g.run(10);
+    EXPECT_EQ(g.at(2, 4), ActCell::Door);
+    t->k = 2;
+    g.run(1);
+    EXPECT_EQ(g.at(2, 4), ActCell::Empty);
+    EXPECT_EQ(g.at(6, 4), ActCell::Empty);
+    EXPECT_FALSE(panelShown(g));
+    EXPECT_EQ(g.e().sound().plays(), std::vector<std::string>{"Trap once dooropen"});
+    g.run(120);
+    EXPECT_FLOAT_EQ(g.game().obj("Door1").position().y, 5);
+    // A third death changes nothing.
+    t->k = 3;
+    g.run(60);
+    EXPECT_EQ(g.at(2, 4), ActCell::Empty);
+    EXPECT_FLOAT_EQ(g.game().obj("Door2").position().y, 5);
+    EXPECT_EQ(g.e().sound().plays().size(), 1u);
+    EXPECT_EQ(g.e().log().warnings(), std::vector<std::string>{});
+}
+
+TEST(Trap, TwoDeathsInOneFrameStillLiftTheDoors) {
+    ScenetextGame g(doorTrap());
+    g.run(1);
+    auto* t = g.game().obj("Trap").get<NevidObj>();
+    stepRight(g);
+    g.run(5);
+    t->k = 1;
+    g.run(1);
+    t->k = 3;
+    g.run(1);
+    EXPECT_EQ(g.at(2, 4), ActCell::Empty);
+    EXPECT_EQ(g.at(6, 4), ActCell::Empty);
+    EXPECT_FALSE(panelShown(g));
+}
+
+TEST(Trap, CountReachedBeforeHeStepsInNeverShutsHimInForGood) {
+    ScenetextGame g(doorTrap());
+    g.run(1);
+    auto* t = g.game().obj("Trap").get<NevidObj>();
+    t->k = 2;
+    g.run(60);
+    // Nothing has closed yet, so nothing opens: doors and cells as they were.
+    EXPECT_FLOAT_EQ(g.game().obj("Door1").position().y, 5);
+    EXPECT_EQ(g.at(6, 4), ActCell::Box);
+    EXPECT_TRUE(g.e().sound().plays().empty());
+    stepRight(g);
+    g.run(120);
+    EXPECT_EQ(g.at(2, 4), ActCell::Empty);
+    EXPECT_EQ(g.at(6, 4), ActCell::Empty);
+    EXPECT_FLOAT_EQ(g.game().obj("Door1").position().y, 5);
+    EXPECT_FLOAT_EQ(g.game().obj("Door2").position().y, 5);
+    EXPECT_FALSE(panelShown(g));
+}
+
+TEST(Trap, TheOutcomeDoesNotDependOnFrameOrder) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        ScenetextGame g(doorTrap());
+        g.e().setFrameOrder(sf::FrameOrder::Shuffle, seed);
+        g.run(1);
+        auto* t = g.game().obj("Trap").get<NevidObj>();
+        stepRight(g);
+        g.run(120);
+        EXPECT_EQ(g.at(2, 4), ActCell::Door) << seed;
+        EXPECT_EQ(g.at(6, 4), ActCell::Door) << seed;
+        t->k = 2;
+        g.run(120);
+        EXPECT_EQ(g.at(2, 4), ActCell::Empty) << seed;
+        EXPECT_FLOAT_EQ(g.game().obj("Door1").position().y, 5) << seed;
+    }
+}
+
+TEST(Trap, AMissingDoorIsOneWarningAndTheOtherStillWorks) {
+    ScenetextGame g(trapLevel("NevidObj", {{"dver1", "Door1"}}));
+    g.run(1);
+    stepRight(g);
+    g.run(60);
+    EXPECT_EQ(g.at(2, 4), ActCell::Door);
+    EXPECT_EQ(g.at(6, 4), ActCell::Box);
+    EXPECT_EQ(g.e().log().warnings().size(), 1u);
+}
+
+TEST(ChestTrigger, PanelShowsFromHisStepInUntilTheCountIsReached) {
+    ScenetextGame g(trapLevel("NevidChestObj", {{"n", 2}}));
+    g.run(1);
+    auto* t = g.game().obj("Trap").get<NevidChestObj>();
+    g.run(10);
+    EXPECT_FALSE(panelShown(g));
+    stepRight(g);
+    g.run(1);
+    EXPECT_TRUE(panelShown(g));
+    EXPECT_FALSE(t->reached());
+    t->k = 2;
+    g.run(1);
+    EXPECT_FALSE(panelShown(g));
+    EXPECT_EQ(g.e().sound().plays(), std::vector<std::string>{"Trap once dooropen"});
+    t->k = 3;
+    g.run(30);
+    EXPECT_EQ(g.e().sound().plays().size(), 1u);
+    EXPECT_FALSE(panelShown(g));
+    // It never touches the board.
+    EXPECT_EQ(g.at(6, 4), ActCell::Box);
+}
+
+TEST(ChestTrigger, CountReachedFirstKeepsThePanelAway) {
+    ScenetextGame g(trapLevel("NevidChestObj", {{"n", 2}}));
+    g.run(1);
+    auto* t = g.game().obj("Trap").get<NevidChestObj>();
+    t->k = 2;
+    g.run(1);
+    EXPECT_EQ(g.e().sound().plays().size(), 1u);
+    stepRight(g);
+    g.run(60);
+    EXPECT_FALSE(panelShown(g));
 }
 
 }  // namespace
