@@ -9,6 +9,7 @@
 #include "scenetext/key_counters.hpp"
 #include "scenetext/level_start.hpp"
 #include "scenetext/second_hub.hpp"
+#include "scenetext/second_hub_objects.hpp"
 #include "scenetext/triggers.hpp"
 #include "scenetext/stones.hpp"
 
@@ -32,6 +33,11 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<FiolDiamScript>("FiolDiamScript");
     registry.add<Diamond2csd1>("Diamond2csd1");
     registry.add<Level2Manager>("Level2Manager");
+    registry.add<SWScript2csd1>("SWScript2csd1");
+    registry.add<SWDaugh2csd1>("SWDaugh2csd1");
+    registry.add<PlayerBegin2csd1>("PlayerBegin2csd1");
+    registry.add<WebDestroy>("WebDestroy");
+    registry.add<ArayScript2csd1>("ArayScript2csd1");
     registry.add<TextCoinCounter>("TextCoinCounter");
     registry.add<StoneDlyaMin>("StoneDlyaMin");
     registry.add<Stone15>("Stone15");

@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scenetext/second_hub.hpp"
+#include "scenetext/second_hub_objects.hpp"
+#include "shell/pause_menu.hpp"
+#include "shell/swipe.hpp"
+#include "support/game_fixture.hpp"
+
+namespace stonefall::testing {
+namespace {
+
+constexpr int kSide = 50;
+constexpr float kDt = 1.0f / 60.0f;
+
+const std::map<char, int>& legend() {
+    static const std::map<char, int> l = {{'.', 0}, {'#', 1}, {'x', 9}, {'@', 3}, {'w', 8}, {'S', 4}, {'G', 501}};
+    return l;
+}
+
+// The pocket around the player's fixed start (6, 30); the picture's bottom-left cell is (3, 29).
+std::string pocket(const std::vector<std::string>& picture) {
+    std::vector<std::vector<int>> cells(kSide, std::vector<int>(kSide, 0));
+    const int h = int(picture.size());
+    for (int row = 0; row < h; ++row)
+        for (int i = 0; i < int(picture[std::size_t(row)].size()); ++i)
+            cells[std::size_t(3 + i)][std::size_t(29 + h - 1 - row)] = legend().at(picture[std::size_t(row)][std::size_t(i)]);
+    std::string text;
+    for (int x = 0; x < kSide; ++x) {
+        for (int y = 0; y < kSide; ++y) text += (y ? "," : "") + std::to_string(cells[std::size_t(x)][std::size_t(y)]);
+        text += '\n';
+    }
+    return text;
+}
+
+// The player at (6, 30) with the lever at (7, 30) to his right.
+const std::vector<std::string> kBesideLever = {
+    "x.....x",
+    "x..@..x",
+    "xxxxxxx",
+};
+
+sf::Json lever(sf::Vec3 at, sf::Json fields = sf::Json::object()) {
+    sf::Json f = {{"brd", "Hub"}, {"player", "Player"}, {"sw", "Sw"}, {"swdef", "lever"}, {"swpol", "leverPulled"}};
+    for (auto& [k, v] : fields.items()) f[k] = v;
+    return {{"name", "Lever"}, {"position", {at.x, at.y, at.z}}, {"sprite", "lever"},
+            {"behaviours", {{{"type", "SWScript2csd1"}, {"fields", f}}}}};
+}
+
+sf::Json gate(const std::string& name, int x, int y, sf::Json fields = sf::Json::object()) {
+    sf::Json f = {{"brd", "Hub"}, {"SWitch", "Lever"}, {"swup", "gateClosed"}, {"swdown", "gateOpen"},
+                  {"swser", "gateMoving"}};
+    for (auto& [k, v] : fields.items()) f[k] = v;
+    return {{"name", name}, {"position", {x, y, -1}}, {"sprite", "gate"},
+            {"behaviours", {{{"type", "SWDaugh2csd1"}, {"fields", f}}}}};
+}
+
+sf::Json web(int x, int y, float length = 1.0f) {
+    return {{"name", "Web"}, {"position", {x, y, -1}}, {"sprite", "web"}, {"animator", "webcover"}, {"sound", sf::Json::object()},
+            {"behaviours", {{{"type", "WebDestroy"}, {"fields", {{"brd", "Hub"}, {"aud", {{"clip", "webtear"}, {"length", length}}}}}}}}};
+}
+
+const sf::Json kStartObject = {{"name", "Begin"},
+                               {"behaviours", {{{"type", "PlayerBegin2csd1"}, {"fields", {{"brd", "Hub"}}}}}}};
+
+struct Scene {
+    std::vector<std::string> picture = kBesideLever;
+    sf::Json objects = sf::Json::array();
+    bool shuffled = false;
+    std::uint32_t seed = 7;
+};
+
+// A second-hub level with its hub on "Hub", the player "Player" at his fixed start, a swipe
+// detector "Sw" and a pause menu "PauseMenu", plus the scene's own objects.
+class Game {
+public:
+    explicit Game(const Scene& s) : game_(std::make_unique<TestGame>()) {
+        PauseScript::GameIsPaused = false;
+        sf::AnimatorGraph g;
+        g.name = "l2player";
+        g.start = "idle";
+        g.states.push_back({"idle", 0, "", {}});
+        game_->content.addGraph(g);
+        sf::AnimatorGraph w;
+        w.name = "webcover";
+        w.start = "New State";
+        w.states.push_back({"New State", 0, "", {}});
+        w.states.push_back({"webdestroy", 0.5f, "outdestroy", {}});
+        w.states.push_back({"outdestroy", 0, "", {}});
+        game_->content.addGraph(w);
+        game_->content.addText("l2objects", pocket(s.picture));
+        sf::Json objects = sf::Json::array({
+            {{"name", "Sw"}, {"behaviours", {{{"type", "Sw"}}}}},
+            {{"name", "Player"}, {"position", {1, 1, -2}}, {"sprite", "player"}, {"animator", "l2player"}},
+            {{"name", "Hub"},
+             {"behaviours", {{{"type", "Level2Manager"}, {"fields", {{"player", "Player"}, {"sw", "Sw"}, {"speed", 4}, {"edgewall", "edgewall"}, {"wall", "wall"}, {"backgr", "backgr"}}}}}}},
+        });
+        for (const auto& o : s.objects) objects.push_back(o);
+        const sf::Json templates = {{{"name", "backgr"}, {"sprite", "backgr"}},
+                                    {{"name", "edgewall"}, {"sprite", "edgewall"}},
+                                    {{"name", "wall"}, {"sprite", "wall"}}};
+        sf::Json scene = {{"name", "l2objects"}, {"buildIndex", 996}, {"templates", templates}, {"objects", objects}};
+        if (s.shuffled) game_->e().setFrameOrder(sf::FrameOrder::Shuffle, s.seed);
+        game_->load(scene, "l2objects", 996);
+    }
+    sf::Engine& e() { return game_->e(); }
+    Level2Manager& hub() { return *game_->obj("Hub").get<Level2Manager>(); }
+    SWScript2csd1& lever() { return *game_->obj("Lever").get<SWScript2csd1>(); }
+    sf::SceneObject& obj(const std::string& n) { return game_->obj(n); }
+    std::string sprite(const std::string& n) { return game_->obj(n).sprite->sprite; }
+    void run(int frames) { game_->run(frames, kDt); }
+    void runFor(float seconds) { run(int(seconds / kDt + 0.5f)); }
+    void hold(const std::string& key) { e().input().keyPress(key); }
+    void release(const std::string& key) { e().input().keyRelease(key); }
+    // One frame with the key held, then released.
+    void tap(const std::string& key) {
+        hold(key);
+        run(1);
+        release(key);
+    }
+    int at(int x, int y) { return static_cast<int>(hub().array2D.get(x, y)); }
+    bool param(const char* name) { return obj("Player").animator->getBool(name); }
+    std::string trueParams() {
+        std::string all;
+        for (const char* n : kMoveParams)
+            if (param(n)) all += std::string(all.empty() ? "" : " ") + n;
+        for (const char* n : {"pmr1", "pmr2"})
+            if (param(n)) all += std::string(all.empty() ? "" : " ") + n;
+        return all;
+    }
+    int warnings() { return int(e().log().warnings().size()); }
+    std::string allWarnings() {
+        std::string all;
+        for (const auto& w : e().log().warnings()) all += w + "\n";
+        return all;
+    }
+    // Frames until the lever's pull has ended (at most `limit`); the player's last pose holds
+    // until the hub's next idle step.
+    void untilPullEnds(int limit = 60) {
+        for (int i = 0; i < limit && !lever().swf; ++i) run(1);
+    }
+
+private:
+    std::unique_ptr<TestGame> game_;
+};
+
+// --- Lever and gate --------------------------------------------------------------------------
+
+TEST(Level2Lever, APullTurnsInputOffShowsBothPosesAndClosesItsGates) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate A", 8, 30), gate("Gate B", 8, 31)}});
+    g.run(1);
+    EXPECT_EQ(g.at(7, 30), 88);
+    EXPECT_EQ(g.at(8, 30), 0);
+    EXPECT_EQ(g.sprite("Gate A"), "gateOpen");
+    ASSERT_TRUE(g.hub().almove);
+
+    g.tap("d");
+    EXPECT_FALSE(g.lever().swf);
+    EXPECT_FALSE(g.lever().fff);
+    EXPECT_FALSE(g.hub().almove);
+    EXPECT_EQ(g.trueParams(), "pmr1");
+    EXPECT_EQ(g.sprite("Lever"), "leverPulled");
+    g.run(1);   // the gates see the pull at the latest one frame after it began
+    EXPECT_EQ(g.at(8, 30), 501);
+    EXPECT_EQ(g.at(8, 31), 501);
+    EXPECT_EQ(g.sprite("Gate A"), "gateMoving");
+    // The player did not step into the lever.
+    EXPECT_EQ(g.hub().pospl.x, 6.0f);
+
+    g.runFor(0.2f);
+    EXPECT_EQ(g.trueParams(), "pmr2");
+    EXPECT_EQ(g.sprite("Lever"), "lever");
+    EXPECT_FALSE(g.hub().almove);
+    EXPECT_EQ(g.sprite("Gate B"), "gateMoving");
+
+    g.runFor(0.15f);
+    EXPECT_FALSE(g.lever().swf);
+    g.untilPullEnds();
+    EXPECT_TRUE(g.lever().swf);
+    EXPECT_TRUE(g.hub().almove);
+    EXPECT_EQ(g.trueParams(), "right2");
+    EXPECT_EQ(g.sprite("Gate A"), "gateMoving");   // 0.5 s from the start of the pull
+
+    g.runFor(0.15f);
+    EXPECT_EQ(g.sprite("Gate A"), "gateClosed");
+    EXPECT_EQ(g.sprite("Gate B"), "gateClosed");
+    EXPECT_EQ(g.at(8, 30), 501);
+    EXPECT_EQ(g.warnings(), 0) << g.allWarnings();
+}
+
+TEST(Level2Lever, ASecondPullOpensTheGatesAgain) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    g.tap("d");
+    g.runFor(0.7f);
+    ASSERT_EQ(g.at(8, 30), 501);
+    g.tap("d");
+    EXPECT_TRUE(g.lever().fff);
+    g.run(1);
+    EXPECT_EQ(g.at(8, 30), 0);
+    EXPECT_EQ(g.sprite("Gate"), "gateMoving");
+    g.runFor(0.7f);
+    EXPECT_EQ(g.sprite("Gate"), "gateOpen");
+    EXPECT_EQ(g.at(8, 30), 0);
+    EXPECT_TRUE(g.hub().almove);
+}
+
+TEST(Level2Lever, InputHeldDuringAPullFlipsTheFlagOnce) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    g.hold("d");
+    g.runFor(0.35f);
+    g.release("d");
+    g.runFor(0.7f);
+    EXPECT_FALSE(g.lever().fff);
+    EXPECT_EQ(g.at(8, 30), 501);
+    EXPECT_EQ(g.sprite("Gate"), "gateClosed");
+}
+
+TEST(Level2Lever, HeldOnAPullRepeatsOnlyOnceEachEnds) {
+    // 0.4 s a pull: holding the key for 1.0 s makes three pulls (at 0, 0.4+ and 0.8+).
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    int pulls = 0;
+    bool wasIdle = true;
+    g.hold("d");
+    for (int i = 0; i < 60; ++i) {
+        g.run(1);
+        if (wasIdle && !g.lever().swf) ++pulls;
+        wasIdle = g.lever().swf;
+    }
+    g.release("d");
+    EXPECT_EQ(pulls, 3);
+    g.runFor(1.0f);
+    EXPECT_FALSE(g.lever().fff);
+    EXPECT_EQ(g.at(8, 30), 501);
+    EXPECT_EQ(g.sprite("Gate"), "gateClosed");
+}
+
+struct NoPullCase {
+    const char* what;
+    std::vector<std::string> picture;
+    sf::Vec3 leverAt;
+    const char* key;
+};
+
+// Only a player at rest on the lever's left pulls it; the other sides do nothing.
+TEST(Level2Lever, IsPulledOnlyFromItsLeft) {
+    const std::vector<NoPullCase> cases = {
+        {"player to the right pressing a", kBesideLever, {5, 30, -1}, "a"},
+        {"player below pressing w", kBesideLever, {6, 31, -1}, "w"},
+        {"player above pressing s", {"x.....x", "x..@..x", "x.....x", "xxxxxxx"}, {6, 29, -1}, "s"},
+        {"lever up to the right", kBesideLever, {7, 31, -1}, "d"},
+        {"pressing another key", kBesideLever, {7, 30, -1}, "a"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> pic = c.picture;
+        Game g({pic, {lever(c.leverAt), gate("Gate", 4, 31)}});
+        g.run(1);
+        g.hold(c.key);
+        g.runFor(0.5f);
+        g.release(c.key);
+        g.runFor(0.5f);
+        EXPECT_TRUE(g.lever().fff) << c.what;
+        EXPECT_TRUE(g.lever().swf) << c.what;
+        EXPECT_EQ(g.at(4, 31), 0) << c.what;
+        EXPECT_EQ(g.param("pmr1"), false) << c.what;
+    }
+}
+
+TEST(Level2Lever, AMovingPlayerDoesNotPull) {
+    // The player at (5, 30) walks right to (6, 30); while he glides the lever ignores "d".
+    Game g({{"x.....x", "x.@...x", "xxxxxxx"}, {lever({7, 30, -1})}});
+    g.run(1);
+    // He starts at his fixed (6, 30), so move him left first.
+    g.hub().setCell(6, 30, ActCell::Empty);
+    g.hub().setCell(5, 30, ActCell::Player);
+    g.hub().pospl = {5, 30, -1};
+    g.obj("Player").setPosition({5, 30, -1});
+    g.hold("d");
+    g.run(1);
+    // The step has begun: the player is not at rest, his new cell is next to the lever.
+    ASSERT_FALSE(g.hub().playerAtRest());
+    bool pulledWhileMoving = false;
+    for (int i = 0; i < 60 && !g.hub().playerAtRest(); ++i) {
+        g.run(1);
+        if (!g.hub().playerAtRest() && !g.lever().swf) pulledWhileMoving = true;
+    }
+    EXPECT_FALSE(pulledWhileMoving);
+    g.release("d");
+}
+
+TEST(Level2Lever, TheSwipePullsToo) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    g.obj("Sw").get<Sw>()->dir = KeypadDir::Right;
+    g.run(1);
+    g.obj("Sw").get<Sw>()->dir = KeypadDir::None;
+    EXPECT_FALSE(g.lever().fff);
+    g.runFor(0.6f);
+    EXPECT_EQ(g.at(8, 30), 501);
+}
+
+TEST(Level2Lever, APullWhilePausedWaitsForTheGameToResume) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    PauseScript::GameIsPaused = true;
+    g.e().setTimeScale(0);
+    g.tap("d");
+    EXPECT_FALSE(g.lever().swf);
+    EXPECT_FALSE(g.lever().fff);
+    g.run(120);
+    EXPECT_FALSE(g.lever().swf);
+    EXPECT_EQ(g.trueParams(), "pmr1");
+    EXPECT_EQ(g.at(8, 30), 501);
+    EXPECT_EQ(g.sprite("Gate"), "gateMoving");
+    PauseScript::GameIsPaused = false;
+    g.e().setTimeScale(1);
+    g.runFor(0.5f);
+    EXPECT_TRUE(g.lever().swf);
+    EXPECT_TRUE(g.hub().almove);
+}
+
+// A gate never writes over another code: it closes only over air and opens only itself.
+TEST(Level2Gate, LeavesAnOccupiedCellToItsOccupant) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30), gate("Free", 8, 31)}});
+    g.run(1);
+    g.hub().setCell(8, 30, ActCell::Stone);
+    g.tap("d");
+    g.runFor(0.7f);
+    EXPECT_EQ(g.at(8, 30), 4);
+    EXPECT_EQ(g.sprite("Gate"), "gateOpen");
+    EXPECT_EQ(g.at(8, 31), 501);
+    EXPECT_EQ(g.sprite("Free"), "gateClosed");
+    // Opening: the freed gate opens, and a code that is no closed gate stays.
+    g.tap("d");
+    g.runFor(0.7f);
+    EXPECT_EQ(g.at(8, 30), 4);
+    EXPECT_EQ(g.at(8, 31), 0);
+    EXPECT_EQ(g.sprite("Free"), "gateOpen");
+}
+
+TEST(Level2Gate, ClosesWhenItsCellFreesUpDuringThePull) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    g.hub().setCell(8, 30, ActCell::Stone);
+    g.tap("d");
+    g.runFor(0.1f);
+    EXPECT_EQ(g.at(8, 30), 4);
+    g.hub().setCell(8, 30, ActCell::Empty);
+    g.runFor(0.1f);
+    EXPECT_EQ(g.at(8, 30), 501);
+    g.runFor(0.5f);
+    EXPECT_EQ(g.sprite("Gate"), "gateClosed");
+}
+
+TEST(Level2Gate, IgnoresTheFlagBetweenPulls) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    g.lever().fff = false;
+    g.runFor(0.5f);
+    EXPECT_EQ(g.at(8, 30), 0);
+    EXPECT_EQ(g.sprite("Gate"), "gateOpen");
+}
+
+TEST(Level2Gate, APullEndsTheSameInEveryFrameOrder) {
+    for (std::uint32_t seed : {1u, 2u, 3u, 11u, 29u}) {
+        Scene s{kBesideLever,
+                {gate("Gate A", 8, 30), lever({7, 30, -1}), gate("Gate B", 8, 31), kStartObject},
+                true,
+                seed};
+        Game g(s);
+        g.run(1);
+        EXPECT_FALSE(g.hub().almove) << seed;
+        g.tap("d");
+        g.runFor(0.3f);
+        g.untilPullEnds();
+        EXPECT_EQ(g.trueParams(), "right2") << seed;
+        g.runFor(0.3f);
+        EXPECT_EQ(g.at(8, 30), 501) << seed;
+        EXPECT_EQ(g.at(8, 31), 501) << seed;
+        EXPECT_EQ(g.sprite("Gate A"), "gateClosed") << seed;
+        EXPECT_EQ(g.sprite("Gate B"), "gateClosed") << seed;
+        EXPECT_TRUE(g.hub().almove) << seed;
+    }
+}
+
+// --- Start object ----------------------------------------------------------------------------
+
+TEST(Level2Start, InputStaysOffUntilTheFirstPullEnds) {
+    Game g({kBesideLever, {kStartObject, lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    EXPECT_FALSE(g.hub().almove);
+    g.hold("a");
+    g.runFor(0.5f);
+    g.release("a");
+    EXPECT_EQ(g.hub().pospl.x, 6.0f);   // no step while input is off
+    g.tap("d");
+    g.runFor(0.2f);
+    EXPECT_FALSE(g.hub().almove);
+    g.runFor(0.3f);
+    EXPECT_TRUE(g.hub().almove);
+    EXPECT_FALSE(g.lever().fff);
+    EXPECT_EQ(g.at(8, 30), 501);
+    g.hold("a");
+    g.runFor(0.5f);
+    g.release("a");
+    EXPECT_LT(g.hub().pospl.x, 6.0f);
+}
+
+TEST(Level2Start, APullGivesNoInputBackToADeadPlayer) {
+    Game g({kBesideLever, {lever({7, 30, -1})}});
+    g.run(1);
+    g.tap("d");
+    g.hub().dead = true;
+    g.runFor(0.6f);
+    EXPECT_TRUE(g.lever().swf);
+    EXPECT_FALSE(g.hub().almove);
+}
+
+// --- Web -------------------------------------------------------------------------------------
+
+TEST(Level2Web, TearsOnceWhenThePlayerWalksInAndGoesAfterHalfItsSound) {
+    Game g({kBesideLever, {web(7, 30, 1.0f)}});
+    g.run(1);
+    EXPECT_EQ(g.at(7, 30), 8);
+    g.hold("d");
+    // He steps into the web and stays: holding "d" further runs into the wall at (9, 30)...
+    // the web cell is entered after the step's first half.
+    int frames = 0;
+    while (g.at(7, 30) != 3 && frames < 120) g.run(1), ++frames;
+    g.release("d");
+    ASSERT_EQ(g.at(7, 30), 3);
+    g.run(1);
+    ASSERT_NE(g.e().find("Web"), nullptr);
+    EXPECT_FALSE(g.obj("Web").get<WebDestroy>()->present());
+    g.run(1);
+    EXPECT_EQ(g.obj("Web").animator->currentStateName(), "webdestroy");
+    g.runFor(0.3f);
+    const auto plays = g.e().sound().plays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0], "Web once webtear");
+    ASSERT_NE(g.e().find("Web"), nullptr);
+    g.runFor(0.3f);
+    EXPECT_EQ(g.e().find("Web"), nullptr);
+    EXPECT_EQ(g.at(7, 30), 3);   // the player's code stays
+    EXPECT_EQ(g.e().sound().plays().size(), 1u);
+}
+
+// --- Missing links ---------------------------------------------------------------------------
+
+TEST(Level2Objects, MissingLinksSkipWithOneWarningEach) {
+    Game g({kBesideLever,
+            {lever({7, 30, -1}, {{"brd", nullptr}}),
+             gate("Gate", 8, 30, {{"SWitch", nullptr}}),
+             {{"name", "Begin"}, {"behaviours", {{{"type", "PlayerBegin2csd1"}}}}},
+             {{"name", "Web"}, {"position", {5, 30, -1}}, {"behaviours", {{{"type", "WebDestroy"}}}}}}});
+    g.tap("d");
+    g.runFor(1.0f);
+    EXPECT_EQ(g.warnings(), 4) << g.allWarnings();
+    EXPECT_TRUE(g.hub().almove);
+    EXPECT_EQ(g.at(8, 30), 0);
+}
+
+}  // namespace
+}  // namespace stonefall::testing
