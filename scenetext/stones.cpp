@@ -79,6 +79,7 @@ void StoneCore<D, Hub>::warnOnce(bool& flag, const std::string& text) {
 
 template <class D, class Hub>
 void StoneCore<D, Hub>::playSound() {
+    // The sound is the look of the scene data: a stone without a sound source rolls in silence.
     if (maudio) maudio->play();
 }
 

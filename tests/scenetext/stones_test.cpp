@@ -567,6 +567,25 @@ TEST(StoneFaults, WithoutAHubTheStoneWarnsOnceAndStaysPut) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST(StoneFaults, WithoutAPlayerOrASoundTheStoneStillFallsButIsNeverKicked) {
+    // "Stone" falls from (6, 2) with no sound source; "Stone2" at (3, 1) has no player linked.
+    ScenetextLevel level = stoneLevel({"#......#", "#.....S#", "#.@S...#", "#xxxxxx#"}, "StoneDlyaMin");
+    level.objects[0].erase("sound");
+    level.objects[1]["behaviours"][0]["fields"].erase("player");
+    ScenetextGame g(level);
+    g.hold("d");
+    runSeconds(g, 3);
+    EXPECT_EQ(g.at(3, 1), ActCell::Stone);
+    EXPECT_EQ(g.at(2, 1), ActCell::Player);
+    EXPECT_EQ(g.at(6, 1), ActCell::Stone);
+    EXPECT_EQ(g.at(6, 2), ActCell::Empty);
+    int player = 0;
+    for (const std::string& w : g.e().log().warnings())
+        if (w.find("no player linked") != std::string::npos) ++player;
+    EXPECT_EQ(player, 1);
+    EXPECT_EQ(g.e().log().warnings().size(), 1u);
+}
+
 TEST(StoneFaults, AStoneDoesNotClearACellAnotherObjectHasTaken) {
     // A box has been written into the stone's cell (as a blast or another rule might): when
     // the stone falls, the cell keeps what now stands there.
