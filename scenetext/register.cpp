@@ -4,11 +4,13 @@
 #include "scenetext/chests.hpp"
 #include "scenetext/coin_counter.hpp"
 #include "scenetext/covers.hpp"
+#include "scenetext/diamonds.hpp"
 #include "scenetext/hub.hpp"
 #include "scenetext/key_counters.hpp"
 #include "scenetext/level_start.hpp"
 #include "scenetext/mine.hpp"
 #include "scenetext/second_hub.hpp"
+#include "scenetext/second_hub_objects.hpp"
 #include "scenetext/triggers.hpp"
 #include "scenetext/stones.hpp"
 
@@ -29,7 +31,15 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<BeginText2csd1>("BeginText2csd1");
     registry.add<Box>("Box");
     registry.add<BombScript>("BombScript");
+    registry.add<DiamondScript>("DiamondScript");
+    registry.add<FiolDiamScript>("FiolDiamScript");
+    registry.add<Diamond2csd1>("Diamond2csd1");
     registry.add<Level2Manager>("Level2Manager");
+    registry.add<SWScript2csd1>("SWScript2csd1");
+    registry.add<SWDaugh2csd1>("SWDaugh2csd1");
+    registry.add<PlayerBegin2csd1>("PlayerBegin2csd1");
+    registry.add<WebDestroy>("WebDestroy");
+    registry.add<ArayScript2csd1>("ArayScript2csd1");
     registry.add<TextCoinCounter>("TextCoinCounter");
     registry.add<StoneDlyaMin>("StoneDlyaMin");
     registry.add<Stone15>("Stone15");
