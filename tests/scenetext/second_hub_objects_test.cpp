@@ -466,5 +466,35 @@ TEST(Level2Objects, MissingLinksSkipWithOneWarningEach) {
     EXPECT_EQ(g.at(8, 30), 0);
 }
 
+// --- The sample level ------------------------------------------------------------------------
+
+TEST(Level2Sample, TheWebTearsAndTheLeverShutsItsGateColumn) {
+    auto game = TestGame::withGameContent();
+    PauseScript::GameIsPaused = false;
+    game->e().loadSceneNow("secondhub");
+    game->run(1);
+    Level2Manager& hub = *game->obj("LevManager").get<Level2Manager>();
+    auto walk = [&](const char* key, int x, int y) {
+        game->e().input().keyPress(key);
+        for (int i = 0; i < 600 && !(int(hub.pospl.x) == x && int(hub.pospl.y) == y); ++i) game->run(1);
+        game->e().input().keyRelease(key);
+        for (int i = 0; i < 120 && !(hub.playerAtRest() && hub.fg && hub.fgf && hub.fgm); ++i) game->run(1);
+    };
+    EXPECT_EQ(hub.cellAt(10, 32), ActCell::Lever);
+    walk("d", 9, 30);
+    game->run(40);
+    EXPECT_EQ(game->e().find("Web"), nullptr);
+    walk("w", 9, 32);
+    ASSERT_EQ(hub.cellAt(9, 32), ActCell::Player);
+    game->e().input().keyPress("d");
+    game->run(1);
+    game->e().input().keyRelease("d");
+    game->run(45);
+    for (int y = 30; y <= 33; ++y) EXPECT_EQ(hub.cellAt(11, y), ActCell::ClosedGate) << y;
+    EXPECT_EQ(game->obj("Gate 1").sprite->sprite, "gateClosed");
+    EXPECT_TRUE(hub.almove);
+    EXPECT_TRUE(game->e().log().warnings().empty());
+}
+
 }  // namespace
 }  // namespace stonefall::testing
