@@ -5,9 +5,11 @@
 #include "scenetext/coin_counter.hpp"
 #include "scenetext/covers.hpp"
 #include "scenetext/diamonds.hpp"
+#include "scenetext/doors.hpp"
 #include "scenetext/hub.hpp"
 #include "scenetext/key_counters.hpp"
 #include "scenetext/level_start.hpp"
+#include "scenetext/locks.hpp"
 #include "scenetext/mine.hpp"
 #include "scenetext/second_hub.hpp"
 #include "scenetext/second_hub_objects.hpp"
@@ -47,6 +49,10 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<Stone1>("Stone1");
     registry.add<StoneObj>("StoneObj");
     registry.add<Stone2csd1>("Stone2csd1");
+    registry.add<DverSvitch>("DverSvitch");
+    registry.add<DverSvitchGold>("DverSvitchGold");
+    registry.add<DverSvitchSerb>("DverSvitchSerb");
+    registry.add<DverZolScript>("DverZolScript");
 }
 
 }  // namespace stonefall
