@@ -15,6 +15,7 @@
 #include "scenetext/second_hub_objects.hpp"
 #include "scenetext/triggers.hpp"
 #include "scenetext/stones.hpp"
+#include "scenetext/teleports.hpp"
 
 namespace stonefall {
 
@@ -49,6 +50,8 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<Stone1>("Stone1");
     registry.add<StoneObj>("StoneObj");
     registry.add<Stone2csd1>("Stone2csd1");
+    registry.add<TeleportYellow>("TeleportYellow");
+    registry.add<TeleportCunui>("TeleportCunui");
     registry.add<DverSvitch>("DverSvitch");
     registry.add<DverSvitchGold>("DverSvitchGold");
     registry.add<DverSvitchSerb>("DverSvitchSerb");

@@ -1,0 +1,151 @@
+#include "scenetext/teleports.hpp"
+
+#include "scenetext/hub.hpp"
+#include "scenetext/push.hpp"
+#include "shell/swipe.hpp"
+
+namespace stonefall {
+
+template <class D>
+void TeleportCore<D>::describeTeleport(sf::Describer<D>& d) {
+    d.link("brd", &D::brd).link("player", &D::player).link("sw", &D::sw);
+    d.state("pos", &D::pos);
+}
+
+template <class D>
+void TeleportCore<D>::warnOnce(const std::string& key, const std::string& text) {
+    if (!warned_.insert(key).second) return;
+    this->engine().warn(std::string(D::kName) + " on \"" + this->object().name + "\": " + text);
+}
+
+template <class D>
+void TeleportCore<D>::start() {
+    pos = this->object().position();
+    Act1LevManager* hub = brd.get();
+    if (!hub) {
+        warnOnce("brd", "no hub linked; the teleport stands still and is on no board");
+        return;
+    }
+    anim = hub->playerAnimator();
+    if (!player) warnOnce("player", "no player linked; the teleport cannot be pushed");
+    hub->array2D.set(cellX(), cellY(), D::kCode);
+}
+
+template <class D>
+void TeleportCore<D>::frame() {
+    Act1LevManager* hub = brd.get();
+    if (!hub) return;
+    static_cast<D*>(this)->copyStep(*hub);
+    fallOrRise(*hub);
+    if (hub->almove) push(*hub);
+    sf::SceneObject& o = this->object();
+    o.setPosition(sf::moveTowards(o.position(), pos, this->engine().deltaTime() * hub->speed));
+}
+
+template <class D>
+void TeleportCore<D>::fallOrRise(Act1LevManager& hub) {
+    if (!atRest()) return;
+    ActBoard& board = hub.array2D;
+    const int x = cellX(), y = cellY();
+    int dy = 0;
+    if (kTeleportFall.has(board.get(x, y - 1)))
+        dy = -1;
+    else if (kTeleportLift.has(board.get(x, y - 1)) && board.get(x, y + 1) == ActCell::Empty)
+        dy = 1;
+    if (dy == 0) return;
+    board.set(x, y + dy, D::kCode);
+    // Whoever has taken the cell over keeps it.
+    if (board.get(x, y) == D::kCode) board.set(x, y, ActCell::Empty);
+    pos.y += float(dy);
+}
+
+template <class D>
+void TeleportCore<D>::push(Act1LevManager& hub) {
+    if (!atRest()) return;
+    sf::SceneObject* p = player.get();
+    if (!p) {
+        warnOnce("player", "no player linked; the teleport cannot be pushed");
+        return;
+    }
+    if (!sf::sameSpot(p->position(), hub.pospl)) return;
+    PushRule rule;
+    rule.right = rule.left = true;
+    rule.code = D::kCode;
+    rule.freeSet = &kTeleportPushFree;
+    rule.kick = true;
+    switch (pushStep(hub, sw.get(), cellX(), cellY(), rule)) {
+    case KeypadDir::Right: pos.x += 1; break;
+    case KeypadDir::Left: pos.x -= 1; break;
+    default: break;
+    }
+}
+
+template class TeleportCore<TeleportYellow>;
+template class TeleportCore<TeleportCunui>;
+
+void TeleportYellow::describe(sf::Describer<TeleportYellow>& d) {
+    describeTeleport(d);
+    d.link("tlpC", &TeleportYellow::tlpC);
+}
+
+void TeleportYellow::copyStep(Act1LevManager& hub) {
+    if (!atRest()) return;
+    TeleportCunui* out = tlpC.get();
+    if (!out) {
+        warnOnce("tlpC", "no exit linked (tlpC); nothing is sent on");
+        return;
+    }
+    const ActCell arriving = hub.cellAt(cellX(), cellY() + 1);
+    // The exit's top cell is its target's: a moving exit has its copy waiting where it goes.
+    const int ux = out->cellX(), uy = out->cellY() + 1;
+    if (arriving == ActCell::Stone && hub.cellAt(ux, uy) == ActCell::Empty) {
+        out->vl = true;
+        hub.setCell(ux, uy, ActCell::Stone);
+    }
+    if (arriving == ActCell::Mine && hub.cellAt(ux, uy) == ActCell::Empty) {
+        out->vk = true;
+        hub.setCell(ux, uy, ActCell::Mine);
+    }
+}
+
+void TeleportCunui::describe(sf::Describer<TeleportCunui>& d) {
+    describeTeleport(d);
+    d.link("tlpY", &TeleportCunui::tlpY).link("prefStn", &TeleportCunui::prefStn);
+    d.link("prefMine", &TeleportCunui::prefMine);
+    d.field("vl", &TeleportCunui::vl).field("vk", &TeleportCunui::vk);
+}
+
+void TeleportCunui::copyStep(Act1LevManager& hub) {
+    if (!atRest()) return;
+    TeleportYellow* in = tlpY.get();
+    if (!in) {
+        warnOnce("tlpY", "no entry linked (tlpY); nothing arrives");
+        return;
+    }
+    const ActCell arriving = hub.cellAt(in->cellX(), in->cellY() + 1);
+    make(hub, vl, arriving == ActCell::Stone, ActCell::Stone, prefStn, "prefStn", "stone");
+    make(hub, vk, arriving == ActCell::Mine, ActCell::Mine, prefMine, "prefMine", "mine");
+}
+
+void TeleportCunui::make(Act1LevManager& hub, bool& pending, bool arrivalStillThere, ActCell code,
+                         const sf::Link<sf::SceneObject>& tmpl, const char* field, const char* what) {
+    if (!pending) return;
+    const int x = cellX(), y = cellY() + 1;
+    if (!arrivalStillThere) {
+        // The arrival was gone before the exit came to rest (it was gliding, or the entry has
+        // moved away): no copy comes, so the code kept for it must not stand in the cell as
+        // a block nobody can see, nor keep every later arrival from being sent on.
+        pending = false;
+        if (hub.cellAt(x, y) == code) hub.setCell(x, y, ActCell::Empty);
+        return;
+    }
+    sf::SceneObject* t = tmpl.get();
+    if (!t) {
+        warnOnce(field, std::string("no ") + what + " template (" + field + "); the " + what + " is not made");
+        return;
+    }
+    pending = false;
+    this->engine().instantiate(t, {float(x), float(y), -1.0f});
+}
+
+}  // namespace stonefall
