@@ -299,6 +299,25 @@ TEST(WalkerStepRefused, OffTheBoardReadsAsRock) {
     EXPECT_FLOAT_EQ(m.poscamera.y, 7);
 }
 
+// The cell the player leaves is cleared only while it still holds his code.
+TEST(WalkerStepBoard, CellLeftKeepsAnotherObjectsCode) {
+    struct Case {
+        MapCell inCell;
+        MapCell after;
+    };
+    for (const Case c : {Case{MapCell::Player, MapCell::Empty}, Case{MapCell::BlastMark, MapCell::BlastMark},
+                         Case{MapCell::Empty, MapCell::Empty}}) {
+        WalkerGame g;
+        g.run(1);
+        g.paint(pocket('.', '.', '.', '.', '%', '%'), kPx - 2, kPy - 2);
+        g.mgr().array2D.set(kPx, kPy, c.inCell);
+        g.hold("d");
+        g.run(1);
+        EXPECT_EQ(g.mgr().cellAt(kPx, kPy), c.after) << int(c.inCell);
+        EXPECT_EQ(g.mgr().cellAt(kPx + 1, kPy), MapCell::Player) << int(c.inCell);
+    }
+}
+
 // With several directions asked, the blocks are tried right, left, up, down; one step at most.
 struct OrderCase {
     const char* name;
