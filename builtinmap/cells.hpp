@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/code_set.hpp"
 #include "platform/grid.hpp"
 
 namespace stonefall {
@@ -32,22 +33,8 @@ enum class MapCell : std::int32_t {
     ClosedGate = 501,
 };
 
-// A set of cell codes, tested in constant time. A code outside the known range (a board may be
-// written with any number) is in no set.
-class MapCodeSet {
-public:
-    static constexpr int kLimit = 512;
-    constexpr MapCodeSet(std::initializer_list<MapCell> codes) {
-        for (MapCell c : codes) bits_[std::size_t(c)] = true;
-    }
-    constexpr bool has(MapCell c) const {
-        const auto v = static_cast<std::int32_t>(c);
-        return v >= 0 && v < kLimit && bits_[std::size_t(v)];
-    }
-
-private:
-    std::array<bool, kLimit> bits_{};
-};
+// A set of cell codes, tested in constant time.
+using MapCodeSet = sf::CodeSet<MapCell, 512>;
 
 // Outside the board every read finds rock, so no step, fall, roll or push leaves it.
 template <int W, int H>

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/code_set.hpp"
 #include "platform/grid.hpp"
 
 namespace stonefall {
@@ -70,16 +71,7 @@ enum class PlrCell : std::uint8_t {
 };
 
 // A set of cell codes, tested in constant time.
-class CodeSet {
-public:
-    constexpr CodeSet(std::initializer_list<PlrCell> codes) {
-        for (PlrCell c : codes) bits_[std::size_t(c)] = true;
-    }
-    constexpr bool has(PlrCell c) const { return bits_[std::size_t(c)]; }
-
-private:
-    std::array<bool, 256> bits_{};
-};
+using CodeSet = sf::CodeSet<PlrCell, 256>;
 
 using PlrBoard = sf::Grid<PlrCell, 32, 32, PlrCell::OffBoard>;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/code_set.hpp"
 #include "platform/grid.hpp"
 
 namespace stonefall {
@@ -53,22 +54,8 @@ enum class ActCell : std::int32_t {
     ClosedGate = 501,
 };
 
-// A set of cell codes, tested in constant time. A code outside the range of known codes (the
-// second hub's resource may hold any number) is in no set.
-class ActCodeSet {
-public:
-    static constexpr int kLimit = 512;
-    constexpr ActCodeSet(std::initializer_list<ActCell> codes) {
-        for (ActCell c : codes) bits_[std::size_t(c)] = true;
-    }
-    constexpr bool has(ActCell c) const {
-        const auto v = static_cast<std::int32_t>(c);
-        return v >= 0 && v < kLimit && bits_[std::size_t(v)];
-    }
-
-private:
-    std::array<bool, kLimit> bits_{};
-};
+// A set of cell codes, tested in constant time.
+using ActCodeSet = sf::CodeSet<ActCell, 512>;
 
 // Outside the board every read finds a border wall, so no step, fall or push leaves it.
 using ActBoard = sf::Grid<ActCell, 51, 51, ActCell::EdgeWall>;
