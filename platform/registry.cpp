@@ -13,6 +13,23 @@ void FieldCodec<Vec3>::fromJson(Vec3& v, const Json& j, BindContext& ctx) {
     v.z = j.size() == 3 ? j[2].get<float>() : 0.0f;
 }
 
+void FieldCodec<SoundClip>::fromJson(SoundClip& c, const Json& j, BindContext& ctx) {
+    c = {};
+    if (j.is_null()) return;
+    if (j.is_string()) {
+        c.clip = j.get<std::string>();
+        return;
+    }
+    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string())
+        ctx.fail("expected a sound clip: a clip name or {\"clip\": name, \"length\": seconds}");
+    c.clip = j["clip"].get<std::string>();
+    if (j.contains("length")) {
+        if (!j["length"].is_number() || !(j["length"].get<float>() >= 0))
+            ctx.fail("expected the clip's length as a number of seconds, 0 or more");
+        c.length = j["length"].get<float>();
+    }
+}
+
 const FieldInfo* TypeInfo::field(const std::string& n) const {
     for (const auto& f : fields)
         if (f.name == n) return &f;

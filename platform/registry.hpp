@@ -32,6 +32,14 @@ struct TextAsset {
     bool present() const { return !name.empty(); }
 };
 
+// A sound clip named in scene data with its length in seconds: {"clip": "web", "length": 0.6},
+// or just the clip's name (length 0).
+struct SoundClip {
+    std::string clip;
+    float length = 0;
+    bool present() const { return !clip.empty(); }
+};
+
 // What a field reader needs while a scene is being built.
 class BindContext {
 public:
@@ -155,6 +163,15 @@ struct FieldCodec<TextAsset> {
         t.name = j.get<std::string>();
         t.text = std::move(*text);
     }
+};
+
+template <>
+struct FieldCodec<SoundClip> {
+    static Json toJson(const SoundClip& c) {
+        if (!c.present()) return nullptr;
+        return Json{{"clip", c.clip}, {"length", c.length}};
+    }
+    static void fromJson(SoundClip& c, const Json& j, BindContext& ctx);
 };
 
 // Boards are reported, never set from scene data: each row top to bottom, codes by spaces.

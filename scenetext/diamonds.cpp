@@ -132,23 +132,3 @@ template class DiamondCore<Diamond2csd1, Level2Manager>;
 
 }  // namespace stonefall
 
-namespace sf {
-
-void FieldCodec<stonefall::PickupClip>::fromJson(stonefall::PickupClip& c, const Json& j, BindContext& ctx) {
-    c = {};
-    if (j.is_null()) return;
-    if (j.is_string()) {
-        c.clip = j.get<std::string>();
-        return;
-    }
-    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string())
-        ctx.fail("expected a sound clip: a clip name or {\"clip\": name, \"length\": seconds}");
-    c.clip = j["clip"].get<std::string>();
-    if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<float>() < 0)
-            ctx.fail("expected the clip's length as a number of seconds, 0 or more");
-        c.length = j["length"].get<float>();
-    }
-}
-
-}  // namespace sf

@@ -9,13 +9,7 @@ namespace stonefall {
 class Act1LevManager;
 class Level2Manager;
 
-// A sound clip named in scene data with its length in seconds:
-// {"clip": "diamond", "length": 0.8}, or just the clip's name (length 0).
-struct PickupClip {
-    std::string clip;
-    float length = 0;
-    bool present() const { return !clip.empty(); }
-};
+using PickupClip = sf::SoundClip;
 
 // The progress key under which the count of red diamonds taken is kept.
 inline constexpr const char* kRedDiamondsKey = "Diamcsd1";
@@ -103,15 +97,3 @@ extern template class DiamondCore<Diamond2csd1, Level2Manager>;
 
 }  // namespace stonefall
 
-namespace sf {
-
-template <>
-struct FieldCodec<stonefall::PickupClip> {
-    static Json toJson(const stonefall::PickupClip& c) {
-        if (!c.present()) return nullptr;
-        return Json{{"clip", c.clip}, {"length", c.length}};
-    }
-    static void fromJson(stonefall::PickupClip& c, const Json& j, BindContext& ctx);
-};
-
-}  // namespace sf

@@ -9,13 +9,7 @@ namespace stonefall {
 class Level2Manager;
 class Sw;
 
-// The web's sound clip named in scene data with its length in seconds:
-// {"clip": "web", "length": 0.6}, or just the clip's name (length 0).
-struct WebSound {
-    std::string clip;
-    float length = 0;
-    bool present() const { return !clip.empty(); }
-};
+using WebSound = sf::SoundClip;
 
 // The lever of the second hub's board. The player pulls it from its left: for 0.4 s his input
 // is off while he shows the two pulling poses, the lever flips its gate flag `fff` and shows
@@ -122,15 +116,3 @@ public:
 
 }  // namespace stonefall
 
-namespace sf {
-
-template <>
-struct FieldCodec<stonefall::WebSound> {
-    static Json toJson(const stonefall::WebSound& c) {
-        if (!c.present()) return nullptr;
-        return Json{{"clip", c.clip}, {"length", c.length}};
-    }
-    static void fromJson(stonefall::WebSound& c, const Json& j, BindContext& ctx);
-};
-
-}  // namespace sf
