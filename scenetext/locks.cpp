@@ -31,6 +31,27 @@ void KeyLock<D>::describeLock(sf::Describer<D>& d) {
 void DverSvitchGold::describe(sf::Describer<DverSvitchGold>& d) { describeLock(d); }
 void DverSvitchSerb::describe(sf::Describer<DverSvitchSerb>& d) { describeLock(d); }
 
+// A lock takes its door's place and shuts it on the board; without a door or a hub it warns
+// once and stays idle.
+namespace {
+
+template <class Warn>
+bool shutLinkedDoor(sf::SceneObject* door, Act1LevManager* hub, sf::Vec3& posdver, Warn warn) {
+    if (!door) {
+        warn("door", "no door linked; the lock does nothing");
+        return false;
+    }
+    posdver = door->position();
+    if (!hub) {
+        warn("hub", "no hub linked; the lock does nothing");
+        return false;
+    }
+    hub->array2D.set(int(posdver.x), int(posdver.y), ActCell::LockedDoor);
+    return true;
+}
+
+}  // namespace
+
 template <class D>
 void KeyLock<D>::warnOnce(const std::string& key, const std::string& text) {
     if (!warned_.insert(key).second) return;
@@ -49,17 +70,9 @@ void KeyLock<D>::start() {
     pos = self.position();
     showSprite(playerZolR.get(), false);
     showSprite(playerZolL.get(), false);
-    sf::SceneObject* door = dver.get();
-    if (!door) {
-        warnOnce("door", "no door linked; the lock does nothing");
+    if (!shutLinkedDoor(dver.get(), hub, posdver,
+                        [this](const char* key, const char* text) { warnOnce(key, text); }))
         return;
-    }
-    posdver = door->position();
-    if (!hub) {
-        warnOnce("hub", "no hub linked; the lock does nothing");
-        return;
-    }
-    hub->array2D.set(doorX(), doorY(), ActCell::LockedDoor);
 }
 
 template <class D>
@@ -147,17 +160,9 @@ void DverZolScript::start() {
         anim = animatorOf(plr.get());
     }
     pos = object().position();
-    sf::SceneObject* door = dver.get();
-    if (!door) {
-        warnOnce("door", "no door linked; the lock does nothing");
+    if (!shutLinkedDoor(dver.get(), hub, posdver,
+                        [this](const char* key, const char* text) { warnOnce(key, text); }))
         return;
-    }
-    posdver = door->position();
-    if (!hub) {
-        warnOnce("hub", "no hub linked; the lock does nothing");
-        return;
-    }
-    hub->array2D.set(int(posdver.x), int(posdver.y), ActCell::LockedDoor);
 }
 
 void DverZolScript::frame() {

@@ -118,40 +118,34 @@ void PauseMenu<T>::setTools(bool hammer, bool cruck) {
     hub->hammer = hammer;
 }
 
+// Each tool has an "off" and an "on" button; the one for the tool's new state is shown.
+template <class T>
+void PauseMenu<T>::chooseTools(bool hammer, bool cruck) {
+    show(hammer ? hm1 : hm2, false);
+    show(hammer ? hm2 : hm1, true);
+    show(cruck ? Crck1 : Crck2, false);
+    show(cruck ? Crck2 : Crck1, true);
+    setTools(hammer, cruck);
+}
+
 template <class T>
 void PauseMenu<T>::onHammerOn() {
-    show(hm1, false);
-    show(hm2, true);
-    show(Crck2, false);
-    show(Crck1, true);
-    setTools(true, false);
+    chooseTools(true, false);
 }
 
 template <class T>
 void PauseMenu<T>::onHammerOff() {
-    show(hm2, false);
-    show(hm1, true);
-    show(Crck2, false);
-    show(Crck1, true);
-    setTools(false, false);
+    chooseTools(false, false);
 }
 
 template <class T>
 void PauseMenu<T>::onCruckOn() {
-    show(hm2, false);
-    show(hm1, true);
-    show(Crck1, false);
-    show(Crck2, true);
-    setTools(false, true);
+    chooseTools(false, true);
 }
 
 template <class T>
 void PauseMenu<T>::onCruckOff() {
-    show(hm2, false);
-    show(hm1, true);
-    show(Crck2, false);
-    show(Crck1, true);
-    setTools(false, false);
+    chooseTools(false, false);
 }
 
 template <class T>

@@ -64,6 +64,7 @@ private:
     void fixedScene(const char* scene);
     void show(const sf::Link<sf::SceneObject>& image, bool on);
     void setTools(bool hammer, bool cruck);
+    void chooseTools(bool hammer, bool cruck);
     bool warnedNoHub_ = false;
 };
 
