@@ -11,7 +11,6 @@ void killPlayer(Act1LevManager* hub, const sf::SceneObject& hazard, const sf::Li
         e.warn("\"" + hazard.name + "\" kills with no hub linked; nothing stops the player");
         return;
     }
-    const bool first = !hub->dead;
     if (sf::SceneObject* p = loseMenuUI.get())
         p->setActive(true);
     else
@@ -22,7 +21,7 @@ void killPlayer(Act1LevManager* hub, const sf::SceneObject& hazard, const sf::Li
         hub->warnOnce("cause " + hazard.name, "\"" + hazard.name + "\" has no cause panel linked");
     hub->dead = true;
     hub->almove = false;
-    if (first && logLine) e.log().line(logLine);
+    if (logLine) e.log().line(logLine);
 }
 
 }  // namespace stonefall
