@@ -9,6 +9,7 @@
 #include "scenetext/hub.hpp"
 #include "scenetext/key_counters.hpp"
 #include "scenetext/level_start.hpp"
+#include "scenetext/lever.hpp"
 #include "scenetext/locks.hpp"
 #include "scenetext/mine.hpp"
 #include "scenetext/second_hub.hpp"
@@ -56,6 +57,8 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<DverSvitchGold>("DverSvitchGold");
     registry.add<DverSvitchSerb>("DverSvitchSerb");
     registry.add<DverZolScript>("DverZolScript");
+    registry.add<SWScript>("SWScript");
+    registry.add<SWDaugter>("SWDaugter");
 }
 
 }  // namespace stonefall
