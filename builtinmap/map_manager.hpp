@@ -90,9 +90,12 @@ protected:
         }
     }
 
-    // The start cell keeps whatever the board holds there; the first step marks it.
+    // The player's code goes into his start cell at once where the table left it open, so
+    // nothing falls, rolls or is pushed into it while he stands there before his first step.
     void placePlayer() {
         pospl = Traits::start;
+        const int sx = int(pospl.x), sy = int(pospl.y);
+        if (array2D.get(sx, sy) == MapCell::Empty) array2D.set(sx, sy, MapCell::Player);
         if (sf::SceneObject* p = player.get())
             p->setPosition(pospl);
         else

@@ -1,13 +1,16 @@
 #include "builtinmap/register.hpp"
 
 #include "builtinmap/animated_walker.hpp"
+#include "builtinmap/stones.hpp"
 
 namespace stonefall {
 
 void registerBuiltinmap(sf::Registry& registry) {
-    // The level managers and board objects add themselves here as they come.
-    static_cast<void>(registry);
     registerAnimatedWalkers(registry);
+    registry.add<Stone2csdmines>("Stone2csdmines");
+    registry.add<Stone2csdmines1>("Stone2csdmines1");
+    registry.add<Stone2csd2>("Stone2csd2");
+    registry.add<Stone14>("Stone14");
 }
 
 }  // namespace stonefall

@@ -652,7 +652,9 @@ void checkLevel(const LevelCase& c) {
     // Put at its start by the start step, then one frame's glide toward its target.
     EXPECT_TRUE(sf::sameSpot(g.camera().position(), sf::moveTowards(c.camera, m.poscamera, 5 * kDt))) << c.type;
     EXPECT_EQ(g.player().sprite->sprite, "walkR");
-    EXPECT_EQ(m.cellAt(int(c.start.x), int(c.start.y)), startCell) << c.type;
+    // The start cell shows the player from the start on, whatever open cave the table held there.
+    EXPECT_TRUE(startCell == MapCell::Empty || startCell == MapCell::Player) << c.type;
+    EXPECT_EQ(m.cellAt(int(c.start.x), int(c.start.y)), MapCell::Player) << c.type;
     EXPECT_TRUE(g.e().log().warnings().empty()) << c.type;
     EXPECT_EQ(g.e().activeSceneName(), "WalkerTest");
 }
@@ -671,7 +673,7 @@ TEST(WalkerLevels, StartCellAwayFromTheTablesPlayerCell) {
     WalkerGame g({.manager = "Level14Manager"});
     g.run(1);
     auto& m = g.mgr<Level14Manager>();
-    EXPECT_EQ(m.cellAt(15, 7), MapCell::Empty);
+    EXPECT_EQ(m.cellAt(15, 7), MapCell::Player);   // marked at the start, so nothing falls into it
     EXPECT_EQ(m.cellAt(1, 6), MapCell::Player);
     // Find an enterable neighbour of the start on this table and step into it.
     struct Dir {

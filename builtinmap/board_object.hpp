@@ -1,0 +1,59 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "builtinmap/cells.hpp"
+#include "platform/engine.hpp"
+
+namespace stonefall {
+
+// Warnings a board object gives once each for its life (a missing link or part); `bit` names
+// the warning within the object.
+class OnceWarnings {
+public:
+    void warn(const sf::Behaviour& b, unsigned bit, const std::string& text) {
+        const std::uint32_t mask = std::uint32_t(1) << bit;
+        if (given_ & mask) return;
+        given_ |= mask;
+        const sf::TypeInfo* t = b.typeInfo();
+        b.engine().warn(std::string(t ? t->name : "board object") + " on \"" + b.object().name + "\": " + text);
+    }
+
+private:
+    std::uint32_t given_ = 0;
+};
+
+// Whether the player stands in cell (x, y) as far as a neighbour is concerned: the board shows
+// him there and his target is within half a cell of it. So the cell he is entering counts from
+// the half point of a step on, while a Player code that a map table left elsewhere does not.
+template <class M>
+bool playerIn(const M& m, int x, int y) {
+    if (m.cellAt(x, y) != MapCell::Player) return false;
+    return std::fabs(m.pospl.x - float(x)) <= 0.5f && std::fabs(m.pospl.y - float(y)) <= 0.5f;
+}
+
+// A mover leaves cell (x, y): it becomes Empty only while it still shows the mover's code, so
+// whatever another object wrote there meanwhile stays.
+template <class Board>
+void leaveCell(Board& board, int x, int y, MapCell own) {
+    if (board.get(x, y) == own) board.set(x, y, MapCell::Empty);
+}
+
+// Glides an object toward its target at `speed` cells per second of frame time.
+inline void glide(sf::SceneObject& o, sf::Vec3 target, float speed) {
+    o.setPosition(sf::moveTowards(o.position(), target, o.engine().deltaTime() * speed));
+}
+
+// The quarter turn of the round things (stones, the mine): one less per cell moved right, one
+// more per cell moved left. They stand turned by one degree until their first sideways move.
+struct QuarterTurn {
+    int ka = 0;
+    float xa = 1.0f;
+    void turn(int dx) {
+        ka -= dx;
+        xa = float(ka) * 90.0f;
+    }
+};
+
+}  // namespace stonefall
