@@ -14,6 +14,7 @@
 #include "scenetext/mine.hpp"
 #include "scenetext/second_hub.hpp"
 #include "scenetext/second_hub_objects.hpp"
+#include "scenetext/snakes.hpp"
 #include "scenetext/triggers.hpp"
 #include "scenetext/stones.hpp"
 #include "scenetext/teleports.hpp"
@@ -59,6 +60,14 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<DverZolScript>("DverZolScript");
     registry.add<SWScript>("SWScript");
     registry.add<SWDaugter>("SWDaugter");
+    registry.add<SnakeHor>("SnakeHor");
+    registry.add<SnakeHorCnt>("SnakeHorCnt");
+    registry.add<EnHorCntChest>("EnHorCntChest");
+    registry.add<SnakeHorStatic>("SnakeHorStatic");
+    registry.add<SnakeVer>("SnakeVer");
+    registry.add<SnakeVerxCnt>("SnakeVerxCnt");
+    registry.add<SnakeVerxCntChest>("SnakeVerxCntChest");
+    registry.add<MoroZiSnake>("MoroZiSnake");
 }
 
 }  // namespace stonefall
