@@ -93,7 +93,7 @@ public:
         if (!p) return;   // startShared() warns about the missing player
         if (sprite.empty()) {
             this->warnOnce(std::string("sprite ") + field,
-                           this->managerName() + ": the sprite \"" + field + "\" is not set; the player keeps his picture");
+                           std::string("the sprite \"") + field + "\" is not set; the player keeps his picture");
             return;
         }
         if (!p->sprite) p->sprite.emplace();
@@ -119,9 +119,9 @@ protected:
 private:
     void takeAnimator() {
         if (this->player.get() && !anim())
-            this->warnOnce("anim", this->managerName() + ": the player has no animator; his moves are not animated");
+            this->warnOnce("anim", "the player has no animator; his moves are not animated");
         if (!this->sw.get())
-            this->warnOnce("sw", this->managerName() + ": no swipe detector is linked; only the keys move the player");
+            this->warnOnce("sw", "no swipe detector is linked; only the keys move the player");
     }
 
     bool asked(KeypadDir d) const { return directionInput(this->engine(), this->sw.get(), d); }

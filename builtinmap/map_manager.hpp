@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -66,7 +65,7 @@ protected:
     // The steps of the start that every design shares, after its own first steps.
     void startShared() {
         if (!fromTable_)
-            warnOnce("table", managerName() + ": no map table \"" + std::string(Traits::table) + "\" of " +
+            this->warnOnce("table", "no map table \"" + std::string(Traits::table) + "\" of " +
                                   std::to_string(W) + " x " + std::to_string(H) + "; the board is solid rock");
         layTiles();
         placePlayer();
@@ -99,7 +98,7 @@ protected:
         if (sf::SceneObject* p = player.get())
             p->setPosition(pospl);
         else
-            warnOnce("player", managerName() + ": no player is linked; nobody is placed");
+            this->warnOnce("player", "no player is linked; nobody is placed");
     }
 
     void placeCamera() {
@@ -107,17 +106,7 @@ protected:
         if (sf::SceneObject* cam = mcamera.get())
             cam->setPosition(poscamera);
         else
-            warnOnce("mcamera", managerName() + ": no camera is linked; the view stays where it is");
-    }
-
-    // A warning once per `key` for the life of the manager: missing links and templates.
-    void warnOnce(const std::string& key, const std::string& text) {
-        if (warned_.insert(key).second) this->engine().warn(text);
-    }
-
-    std::string managerName() const {
-        const sf::TypeInfo* t = this->typeInfo();
-        return t ? t->name : std::string("map manager");
+            this->warnOnce("mcamera", "no camera is linked; the view stays where it is");
     }
 
 private:
@@ -136,15 +125,14 @@ private:
         sf::SceneObject* t = tmpl.get();
         if (!t) {
             // The code stays on the board; only the picture is missing.
-            warnOnce(std::string("template ") + name,
-                     managerName() + ": the template \"" + name + "\" is not set; its cells get no tile");
+            this->warnOnce(std::string("template ") + name,
+                           std::string("the template \"") + name + "\" is not set; its cells get no tile");
             return;
         }
         this->engine().instantiate(t, {float(x), float(y), 0});
     }
 
     bool fromTable_ = false;
-    std::set<std::string> warned_;
 };
 
 }  // namespace stonefall

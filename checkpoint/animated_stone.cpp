@@ -59,10 +59,7 @@ void StoneAnimScript::start() {
     // The animator shows the turning: the roll arc leaves the sprite's rotation alone.
     j = 0;
     stnanim = object().animator ? &*object().animator : nullptr;
-    if (!stnanim && !warnedNoAnimator_) {
-        warnedNoAnimator_ = true;
-        engine().warn("animated stone \"" + object().name + "\" has no animator; it moves without shaking or turning");
-    }
+    if (!stnanim) warnOnce("animator", "has no animator; it moves without shaking or turning");
 }
 
 void StoneAnimScript::frame() {

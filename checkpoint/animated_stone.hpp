@@ -32,7 +32,6 @@ private:
     // The orientation whose resting (or ready) state the animator is in, or -1.
     int orientationIn(bool ready) const;
 
-    bool warnedNoAnimator_ = false;
 };
 
 }  // namespace stonefall

@@ -102,8 +102,7 @@ void WalkingEnemy::decide(plrScrpt& hub, const EnemyTraits& t) {
 void WalkingEnemy::step(const EnemyTraits& t) {
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_) eng().warn(std::string(t.kind) + " \"" + body().name + "\" has no hub link (brd); it does nothing");
-        warnedNoHub_ = true;
+        self().warnOnce("brd", "has no hub link (brd); it does nothing");
         return;
     }
     // The trap's answer reaches an enemy still gliding into it.

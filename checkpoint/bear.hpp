@@ -29,6 +29,7 @@ class WalkingEnemy {
 public:
     virtual ~WalkingEnemy() = default;
     virtual sf::SceneObject& body() = 0;
+    virtual sf::Behaviour& self() = 0;
 
     sf::Vec3 pos;
     float speed = 2;
@@ -64,7 +65,6 @@ private:
 
     bool confused_ = false;
     bool dying_ = false;
-    bool warnedNoHub_ = false;
 };
 
 // Base of the bear's and the bat's behaviours: copying, and the shared fields described once.
@@ -72,6 +72,7 @@ template <class T>
 class WalkingEnemyOf : public sf::BehaviourOf<T>, public WalkingEnemy {
 public:
     sf::SceneObject& body() override { return this->object(); }
+    sf::Behaviour& self() override { return *this; }
 
 protected:
     static void describeShared(sf::Describer<T>& d) {

@@ -48,9 +48,7 @@ void BoxScript::frame() {
             if (stnanim) {
                 stnanim->play("boxdestroy");
             } else {
-                if (!warnedNoAnimator_)
-                    engine().warn("\"" + object().name + "\" has no animator to break up with; it goes at once");
-                warnedNoAnimator_ = true;
+                warnOnce("animator", "has no animator to break up with; it goes at once");
                 removeNow();
                 return;
             }

@@ -16,7 +16,6 @@ public:
 
 private:
     void removeNow();
-    bool warnedNoAnimator_ = false;
 };
 
 }  // namespace stonefall

@@ -24,9 +24,7 @@ template <class T>
 void BreakWallBase<T>::frame() {
     plrScrpt* h = brd.get();
     if (!h) {
-        if (!warnedNoHub_)
-            this->engine().warn("breakable wall \"" + this->object().name + "\" has no hub link (brd); it never breaks");
-        warnedNoHub_ = true;
+        this->warnOnce("brd", "has no hub link (brd); it never breaks");
         return;
     }
     if (!ff) return;   // a breaking wall heeds no further mark

@@ -36,7 +36,6 @@ private:
     int x = 0, y = 0;
     sf::Animator* anim2 = nullptr;
     bool ff = true;   // not yet breaking
-    bool warnedNoHub_ = false;
 };
 
 // Breaks under the hammer.

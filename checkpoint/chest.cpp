@@ -17,10 +17,7 @@ void ChestBody::chestStart(sf::Behaviour& self, const ChestKind& kind) {
 void ChestBody::chestFrame(sf::Behaviour& self, const ChestKind& kind) {
     plrScrpt* h = brd.get();
     if (!h) {
-        if (!warnedNoHub_)
-            self.engine().warn(std::string(kind.what) + " \"" + self.object().name +
-                               "\" has no hub link (brd); it never opens");
-        warnedNoHub_ = true;
+        self.warnOnce("brd", "has no hub link (brd); it never opens");
         return;
     }
     const int x = int(pos.x), y = int(pos.y);

@@ -31,7 +31,6 @@ private:
     // Draws the player in front again and gives him input back; the chest then goes.
     void closeOut(sf::Behaviour& self, plrScrpt& hub);
     bool holdsPlayer_ = false;   // opened and the player not yet given back
-    bool warnedNoHub_ = false;
 };
 
 template <class T>

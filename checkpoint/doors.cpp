@@ -35,11 +35,6 @@ void glideToward(sf::SceneObject& what, sf::Vec3 to, const plrScrpt& hub, float 
     what.setPosition(sf::moveTowards(what.position(), to, dt * hub.speed));
 }
 
-void warnOnce(sf::Behaviour& self, bool& warned, const std::string& text) {
-    if (!warned) self.engine().warn(text);
-    warned = true;
-}
-
 // ---- pressure plate ------------------------------------------------------------------------
 
 void DoorSwitch::describe(sf::Describer<DoorSwitch>& d) {
@@ -65,9 +60,7 @@ void DoorSwitch::start() {
 void DoorSwitch::frame() {
     plrScrpt* h = brd.get();
     if (!h || !hasDoor_) {
-        warnOnce(*this, warned_,
-                 "pressure plate \"" + object().name + "\" has no " + (h ? "door (dver)" : "hub link (brd)") +
-                     "; it does nothing");
+        warnOnce("link", h ? "has no door (dver); it does nothing" : "has no hub link (brd); it does nothing");
         return;
     }
     sf::SceneObject* door = dver.get();
@@ -113,7 +106,7 @@ void DefEveryoneScript::start() { pos = object().position(); }
 void DefEveryoneScript::frame() {
     plrScrpt* h = brd.get();
     if (!h) {
-        warnOnce(*this, warnedNoHub_, "arena trigger \"" + object().name + "\" has no hub link (brd); it never fires");
+        warnOnce("brd", "has no hub link (brd); it never fires");
         return;
     }
     if (h->cellAt(int(pos.x), int(pos.y)) != PlrCell::Player) return;
@@ -121,8 +114,7 @@ void DefEveryoneScript::frame() {
     if (sf::SceneObject* shown = defobj.get())
         shown->setActive(true);
     else
-        warnOnce(*this, warnedNoObject_,
-                 "arena trigger \"" + object().name + "\" has no object to show (defobj); the arena shuts unseen");
+        warnOnce("defobj", "has no object to show (defobj); the arena shuts unseen");
 }
 
 // ---- arena door ------------------------------------------------------------------------------
@@ -141,7 +133,7 @@ void DefDoorScript::start() {
 void DefDoorScript::frame() {
     plrScrpt* h = brd.get();
     if (!h) {
-        warnOnce(*this, warnedNoHub_, "arena door \"" + object().name + "\" has no hub link (brd); it never moves");
+        warnOnce("brd", "has no hub link (brd); it never moves");
         return;
     }
     // Both steps see the door at rest as the frame found it: with no counted snake left when
@@ -184,7 +176,7 @@ void DoorGrizz::start() {
 void DoorGrizz::frame() {
     plrScrpt* h = brd.get();
     if (!h) {
-        warnOnce(*this, warnedNoHub_, "bear door \"" + object().name + "\" has no hub link (brd); it never opens");
+        warnOnce("brd", "has no hub link (brd); it never opens");
         return;
     }
     // Bears only ever die, so the count can be passed in one frame by two deaths: a door opens

@@ -25,9 +25,6 @@ void makeOwnDoor(sf::Behaviour& self, sf::Link<sf::SceneObject>& dver);
 // Moves an object toward `to` at the player's glide speed.
 void glideToward(sf::SceneObject& what, sf::Vec3 to, const plrScrpt& hub, float dt);
 
-// Says once that a board object lacks a link it cannot work without.
-void warnOnce(sf::Behaviour& self, bool& warned, const std::string& text);
-
 // Components with no fields and no steps: scene data names them on door objects and on the
 // hub, and no rule reads them.
 template <class T>
@@ -66,7 +63,6 @@ private:
     sf::Vec3 pos;       // where the plate glides
     sf::Vec3 posdver;   // where the door glides; its cell is the door cell
     bool hasDoor_ = false;
-    bool warned_ = false;
 };
 
 // ---- the arena -------------------------------------------------------------------------------
@@ -84,8 +80,6 @@ public:
 
 private:
     sf::Vec3 pos;
-    bool warnedNoHub_ = false;
-    bool warnedNoObject_ = false;
 };
 
 // An arena door: once the arena is triggered it drops into the cell below, shutting it, and
@@ -102,7 +96,6 @@ public:
     void frame() override;
 
 private:
-    bool warnedNoHub_ = false;
 };
 
 // ---- bear door -------------------------------------------------------------------------------
@@ -119,7 +112,6 @@ public:
     void frame() override;
 
 private:
-    bool warnedNoHub_ = false;
 };
 
 }  // namespace stonefall

@@ -62,8 +62,7 @@ void DropScript::fallStep(plrScrpt& hub) {
 void DropScript::frame() {
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_) engine().warn("drop \"" + object().name + "\" has no hub link (brd); it does nothing");
-        warnedNoHub_ = true;
+        warnOnce("brd", "has no hub link (brd); it does nothing");
         return;
     }
     if (atRest()) fallStep(*hub);
@@ -80,7 +79,6 @@ void DropScript::frame() {
 
 namespace {
 
-enum : unsigned { kNoHub = 1, kNoTemplate = 2, kOffBoard = 4 };
 
 // How far below the spawn cell a drop still holds the next one back.
 constexpr int kReleaseDepth = 4;
@@ -93,21 +91,19 @@ void dropmanager::describe(sf::Describer<dropmanager>& d) {
 
 void dropmanager::start() { pos = object().position(); }
 
-void dropmanager::warnOnce(int what, const std::string& text) {
-    if (warned_ & unsigned(what)) return;
-    warned_ |= unsigned(what);
-    engine().warn("drop spawner \"" + object().name + "\" " + text);
-}
-
 void dropmanager::frame() {
     plrScrpt* hub = brd.get();
-    if (!hub) return warnOnce(kNoHub, "has no hub link (brd); it releases no drops");
+    if (!hub) return warnOnce("brd", "has no hub link (brd); it releases no drops");
     sf::SceneObject* tmpl = drop.get();
-    if (!tmpl) return warnOnce(kNoTemplate, "has no drop template (drop); it releases no drops");
+    if (!tmpl) return warnOnce("drop", "has no drop template (drop); it releases no drops");
     const int x = int(pos.x), y = int(pos.y);
     // A drop made off the board could never write its code, so the spawner would make one
     // every frame.
-    if (!PlrBoard::inside(x, y)) return warnOnce(kOffBoard, "stands outside the board; it releases no drops");
+    if (!PlrBoard::inside(x, y)) {
+        if (!hasWarned("board"))
+            warnOnce("board", "drop spawner \"" + object().name + "\" stands outside the board; it releases no drops");
+        return;
+    }
     for (int i = 0; i < kReleaseDepth; ++i)
         if (hub->cellAt(x, y - i) == PlrCell::Drop) return;
     // A drop is released only into an empty cell: one made over the player would hide him

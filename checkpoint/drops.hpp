@@ -29,7 +29,6 @@ private:
     // that someone has moved into or marked since, keeps what it holds.
     void leave(plrScrpt& hub, int x, int y);
     void remove(plrScrpt& hub);
-    bool warnedNoHub_ = false;
 };
 
 // The drop spawner: releases a drop from its cell whenever the cell and the three below it
@@ -43,11 +42,6 @@ public:
     static void describe(sf::Describer<dropmanager>& d);
     void start() override;
     void frame() override;
-
-private:
-    // Says once why the spawner releases nothing; `what` tells which warning it was.
-    void warnOnce(int what, const std::string& text);
-    unsigned warned_ = 0;
 };
 
 // A component some drop scenes carry. It holds nothing and does nothing.

@@ -119,8 +119,7 @@ void BoxTNTscript::drugie() {
         return;
     }
     // Nothing to show the explosion: the box is spent at once rather than left lit for good.
-    if (!warnedNoAnimator_) eng().warn("\"" + object().name + "\" has no animator; it explodes unseen");
-    warnedNoAnimator_ = true;
+    warnOnce("animator", "has no animator; it explodes unseen");
     h.vacate(x, y, object());
     eng().destroy(&object());
 }

@@ -23,7 +23,6 @@ private:
     // The landing fuse: the box has come down on something that stays under it.
     bool landed() const;
 
-    bool warnedNoAnimator_ = false;
 };
 
 }  // namespace stonefall

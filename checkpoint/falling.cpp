@@ -49,8 +49,7 @@ void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp) {
 
 bool FallingBody::hasHub() {
     if (brd) return true;
-    if (!warnedNoHub_) eng().warn("\"" + body().name + "\" has no hub link (brd); it stays still");
-    warnedNoHub_ = true;
+    self().warnOnce("brd", "has no hub link (brd); it stays still");
     return false;
 }
 

@@ -88,6 +88,7 @@ public:
     virtual ~FallingBody() = default;
     virtual sf::SceneObject& body() = 0;
     virtual const sf::SceneObject& body() const = 0;
+    virtual sf::Behaviour& self() = 0;
 
     int cx() const { return int(pos.x); }
     int cy() const { return int(pos.y); }
@@ -128,7 +129,6 @@ public:
     void glide();
 
 protected:
-    bool warnedNoHub_ = false;
     void moveTo(PlrCell own, int dx, int dy, float newSpeed);
     plrScrpt* hub() const { return brd.get(); }
     sf::Engine& eng() { return body().engine(); }
@@ -156,6 +156,7 @@ class FallingObject : public sf::BehaviourOf<T>, public FallingBody {
 public:
     sf::SceneObject& body() override { return this->object(); }
     const sf::SceneObject& body() const override { return this->object(); }
+    sf::Behaviour& self() override { return *this; }
 
 protected:
     static void describeFamily(sf::Describer<T>& d) {

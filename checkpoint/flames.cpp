@@ -30,8 +30,7 @@ bool FlameScript::burns(int place) const {
 void FlameScript::frame() {
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_) engine().warn("flame jet \"" + object().name + "\" has no hub link (brd); it does nothing");
-        warnedNoHub_ = true;
+        warnOnce("brd", "has no hub link (brd); it does nothing");
         return;
     }
     const int x = int(pos.x), y = int(pos.y);

@@ -23,7 +23,6 @@ private:
     // Whether the phase now playing burns the cell at `place` of the sweep (0 first, 1 middle,
     // 2 last).
     bool burns(int place) const;
-    bool warnedNoHub_ = false;
 };
 
 }  // namespace stonefall

@@ -32,8 +32,8 @@ void rbIcharScript::start() {
 void rbIcharScript::frame() {
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_) engine().warn("knight \"" + object().name + "\" has no hub link (brd); it does nothing");
-        warnedNoHub_ = true;
+        if (!hasWarned("brd"))
+            warnOnce("brd", "knight \"" + object().name + "\" has no hub link (brd); it does nothing");
         return;
     }
     if (!fk) return;

@@ -25,7 +25,6 @@ private:
     bool fk = true;
     sf::Animator* anim1 = nullptr;
     sf::Animator* anim2 = nullptr;
-    bool warnedNoHub_ = false;
 };
 
 }  // namespace stonefall

@@ -66,9 +66,7 @@ void DoorKey::frame() {
     plrScrpt* h = brd.get();
     if (!h || !hasDoor_) {
         // Without its hub or its door the lock has nothing to open; it keeps the keys.
-        warnOnce(*this, warnedNoHub_,
-                 "key lock \"" + object().name + "\" has no " + (h ? "door (dver)" : "hub link (brd)") +
-                     "; it never opens");
+        warnOnce("link", h ? "has no door (dver); it never opens" : "has no hub link (brd); it never opens");
         return;
     }
 

@@ -38,7 +38,6 @@ private:
     bool hasDoor_ = false;
     bool holdsPlayer_ = false;   // the player is hidden and stopped by this lock's turning
     bool going_ = false;
-    bool warnedNoHub_ = false;
 };
 
 }  // namespace stonefall

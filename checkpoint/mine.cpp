@@ -75,9 +75,8 @@ void MineScript::mineBlast() {
     if (stnanim) {
         // Asked for on every blast frame; the playing state goes on, so the explosion ends.
         stnanim->play("minexplose");
-    } else if (!warnedNoAnimator_) {
-        warnedNoAnimator_ = true;
-        engine().warn("mine \"" + object().name + "\" has no animator; its explosion ends at once");
+    } else {
+        warnOnce("animator", "has no animator; its explosion ends at once");
     }
 }
 

@@ -27,7 +27,6 @@ private:
 
     bool exploded_ = false;   // a blast has happened (it ends at once without an animator)
     bool removed_ = false;
-    bool warnedNoAnimator_ = false;
 };
 
 }  // namespace stonefall

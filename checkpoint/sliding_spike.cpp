@@ -80,9 +80,7 @@ template <class T>
 void SlidingSpike<T>::frame() {
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_)
-            this->engine().warn("sliding spike \"" + this->object().name + "\" has no hub link (brd); it does nothing");
-        warnedNoHub_ = true;
+        this->warnOnce("brd", "has no hub link (brd); it does nothing");
         return;
     }
     const SpikeTraits& t = T::traits();

@@ -46,7 +46,6 @@ private:
 
     sf::Vec3 pos;
     int k = 0;   // 0 while stopped; jdat sets 1, each move adds one
-    bool warnedNoHub_ = false;
 };
 
 // Slides left; falls into open cells, mines and still water (11) and `PlrCell::Reserved17`;

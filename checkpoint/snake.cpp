@@ -52,8 +52,7 @@ void SnakeBody::snakeFrame(const SnakeTraits& t) {
     if (removed_) return;
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_) body().engine().warn("snake \"" + body().name + "\" has no hub link (brd); it stays still");
-        warnedNoHub_ = true;
+        self().warnOnce("brd", "has no hub link (brd); it stays still");
         return;
     }
     const bool rest = atRest();

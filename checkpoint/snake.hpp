@@ -37,6 +37,7 @@ public:
     virtual ~SnakeBody() = default;
     virtual sf::SceneObject& body() = 0;
     virtual const sf::SceneObject& body() const = 0;
+    virtual sf::Behaviour& self() = 0;
 
     int cx() const { return int(pos.x); }
     int cy() const { return int(pos.y); }
@@ -64,7 +65,6 @@ private:
     float stepSpeed_ = 2;     // the glide speed of a step, as the scene set it
     bool dying_ = false;
     bool removed_ = false;
-    bool warnedNoHub_ = false;
 };
 
 template <class T>
@@ -72,6 +72,7 @@ class Snake : public sf::BehaviourOf<T>, public SnakeBody {
 public:
     sf::SceneObject& body() override { return this->object(); }
     const sf::SceneObject& body() const override { return this->object(); }
+    sf::Behaviour& self() override { return *this; }
     void start() override { snakeStart(); }
     void frame() override { snakeFrame(T::kTraits); }
 };

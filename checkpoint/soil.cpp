@@ -24,8 +24,7 @@ void GrassScript::removeAfterAnimation() {
 void GrassScript::frame() {
     plrScrpt* h = brd.get();
     if (!h) {
-        if (!warnedNoHub_) engine().warn("soil \"" + object().name + "\" has no hub link (brd); it is never dug");
-        warnedNoHub_ = true;
+        warnOnce("brd", "has no hub link (brd); it is never dug");
         return;
     }
     const int x = cx(), y = cy();

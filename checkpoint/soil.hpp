@@ -23,7 +23,6 @@ private:
     void removeAfterAnimation();
     int cx() const { return int(pos.x); }
     int cy() const { return int(pos.y); }
-    bool warnedNoHub_ = false;
 };
 
 }  // namespace stonefall

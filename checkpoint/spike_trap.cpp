@@ -19,8 +19,8 @@ void szhipScript::start() {
 void szhipScript::frame() {
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_) engine().warn("spike trap \"" + object().name + "\" has no hub link (brd); it does nothing");
-        warnedNoHub_ = true;
+        if (!hasWarned("brd"))
+            warnOnce("brd", "spike trap \"" + object().name + "\" has no hub link (brd); it does nothing");
     } else if (!spent_) {
         const int x = int(pos.x), y = int(pos.y);
         const PlrCell here = hub->cellAt(x, y);

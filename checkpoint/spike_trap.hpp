@@ -25,7 +25,6 @@ private:
     void destroyed(plrScrpt& hub, int x, int y);
 
     bool spent_ = false;
-    bool warnedNoHub_ = false;
 };
 
 }  // namespace stonefall

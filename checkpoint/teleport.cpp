@@ -16,28 +16,20 @@ const TeleportKind TeleportLeftRight::kKind{KeypadDir::Right, 1, PlrCell::CarryR
 const TeleportKind TeleportRightLeft::kKind{KeypadDir::Left, -1, PlrCell::CarryLeftMark, true,
                                             "TeleportRightLeft"};
 
-void TeleportBody::warnOnce(sf::Behaviour& self, const std::string& reason, const std::string& text) {
-    if (std::find(warned_.begin(), warned_.end(), reason) != warned_.end()) return;
-    warned_.push_back(reason);
-    self.engine().warn(text);
-}
-
-void TeleportBody::teleportStart(sf::Behaviour& self, const TeleportKind& kind) {
+void TeleportBody::teleportStart(sf::Behaviour& self) {
     pos = self.object().position();
     if (sf::SceneObject* partner = obj2.get()) {
         pos2 = partner->position();
         hasPartner_ = true;
     } else {
-        warnOnce(self, "obj2",
-                 std::string(kind.what) + " \"" + self.object().name + "\" has no partner (obj2); it sends nothing");
+        self.warnOnce("obj2", "has no partner (obj2); it sends nothing");
     }
 }
 
 void TeleportBody::teleportFrame(sf::Behaviour& self, const TeleportKind& kind) {
     plrScrpt* h = brd.get();
     if (!h) {
-        warnOnce(self, "brd",
-                 std::string(kind.what) + " \"" + self.object().name + "\" has no hub link (brd); it sends nothing");
+        self.warnOnce("brd", "has no hub link (brd); it sends nothing");
         return;
     }
     if (!hasPartner_) return;
@@ -104,9 +96,9 @@ void TeleportBody::sendObject(sf::Behaviour& self, const TeleportKind& kind, plr
     // vanish, and no mark is left in the exit for an object that will never come.
     sf::SceneObject* tmpl = (this->*(chosen->templ)).get();
     if (!tmpl) {
-        warnOnce(self, chosen->field,
-                 std::string(kind.what) + " \"" + self.object().name + "\" has no " + chosen->what + " template (" +
-                     chosen->field + "); the " + chosen->what + " is not sent");
+        if (!self.hasWarned(chosen->field))
+            self.warnOnce(chosen->field, std::string("has no ") + chosen->what + " template (" + chosen->field +
+                                             "); the " + chosen->what + " is not sent");
         return;
     }
     sf::SceneObject* made = self.engine().instantiate(tmpl, {float(u), float(v), kCopyDepth});

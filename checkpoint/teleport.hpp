@@ -33,17 +33,15 @@ public:
     sf::Link<sf::SceneObject> stn, bx, bx3;   // stone, box and explosive box templates
 
 protected:
-    void teleportStart(sf::Behaviour& self, const TeleportKind& kind);
+    void teleportStart(sf::Behaviour& self);
     void teleportFrame(sf::Behaviour& self, const TeleportKind& kind);
 
 private:
     bool sendPlayer(const TeleportKind& kind, plrScrpt& hub);
     void sendObject(sf::Behaviour& self, const TeleportKind& kind, plrScrpt& hub);
     // Once per teleport and reason.
-    void warnOnce(sf::Behaviour& self, const std::string& reason, const std::string& text);
 
     bool hasPartner_ = false;
-    std::vector<std::string> warned_;
 };
 
 template <class T>
@@ -54,7 +52,7 @@ public:
         d.link("brd", &TeleportBody::brd).link("sw", &TeleportBody::sw);
         d.link("stn", &TeleportBody::stn).link("bx", &TeleportBody::bx).link("bx3", &TeleportBody::bx3);
     }
-    void start() override { teleportStart(*this, T::kKind); }
+    void start() override { teleportStart(*this); }
     void frame() override { teleportFrame(*this, T::kKind); }
 };
 

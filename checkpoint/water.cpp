@@ -27,10 +27,8 @@ void WaterScript::describe(sf::Describer<WaterScript>& d) {
 void WaterScript::start() {
     pos = object().position();
     anim = object().animator ? &*object().animator : nullptr;
-    if (!anim && !warnedNoAnimator_)
-        engine().warn("water \"" + object().name + "\" has no animator; it drains away at once, without animation");
-    // Copies inherit the flag, so a body of water without an animator says so once.
-    warnedNoAnimator_ = true;
+    // Copies keep the keys warned, so a body of water without an animator says so once.
+    if (!anim) warnOnce("animator", "has no animator; it drains away at once, without animation");
 }
 
 void WaterScript::play(const char* state) {
@@ -40,8 +38,7 @@ void WaterScript::play(const char* state) {
 void WaterScript::frame() {
     plrScrpt* h = brd.get();
     if (!h) {
-        if (!warnedNoHub_) engine().warn("water \"" + object().name + "\" has no hub link (brd); it never moves");
-        warnedNoHub_ = true;
+        warnOnce("brd", "has no hub link (brd); it never moves");
         return;
     }
     // Each rule reads the board as the rules before it left it.

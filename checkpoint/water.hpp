@@ -39,8 +39,6 @@ private:
     WaterScript* liveWaterAt(const plrScrpt& h, int a, int b) const;
 
     bool drainedUnseen_ = false;      // drained without an animator to run "WaterDown" on
-    bool warnedNoHub_ = false;
-    bool warnedNoAnimator_ = false;
 };
 
 // Sits on water objects of some levels; it keeps no state and does nothing.

@@ -84,6 +84,23 @@ bool Behaviour::pendingCall(const MethodKey& key) const { return engine_->isPend
 void Behaviour::cancelCall(const MethodKey& key) { engine_->cancel(*this, &key); }
 void Behaviour::cancelAllInvokes() { engine_->cancel(*this, nullptr); }
 
+bool Behaviour::hasWarned(std::string_view key) const {
+    for (const std::string& k : warned_)
+        if (k == key) return true;
+    return false;
+}
+
+void Behaviour::warnOnce(std::string_view key, std::string_view text) {
+    if (hasWarned(key)) return;
+    warned_.emplace_back(key);
+    std::string line(type_ ? std::string_view(type_->name) : std::string_view("behaviour"));
+    line += " on \"";
+    line += object_ ? object_->name : std::string();
+    line += "\": ";
+    line += text;
+    engine_->warn(line);
+}
+
 Wait Behaviour::wait(float seconds) const { return Wait{engine_->preciseTime() + double(seconds)}; }
 
 void Behaviour::startRoutine(Routine r) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -57,10 +58,16 @@ public:
     bool enabled = true;
     bool started() const { return started_; }
 
+    // One warning line per key for the life of this behaviour: "<type> on "<object>": <text>".
+    // Scene data in error is reported once, not every frame it stays wrong; a copy (template,
+    // clone) keeps the keys already warned, as it keeps the other fields.
+    void warnOnce(std::string_view key, std::string_view text);
+    bool hasWarned(std::string_view key) const;
+
 protected:
     Behaviour() = default;
     // A copy carries the fields of the derived class, never the engine's bookkeeping.
-    Behaviour(const Behaviour& o) : enabled(o.enabled) {}
+    Behaviour(const Behaviour& o) : enabled(o.enabled), warned_(o.warned_) {}
     Behaviour& operator=(const Behaviour&) { return *this; }
 
     // Calls a member function after `delay` seconds of scaled time.
@@ -104,6 +111,7 @@ private:
     Engine* engine_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool started_ = false;
+    std::vector<std::string> warned_;   // keys warned; few, and only on scene data in error
 };
 
 // Derive game components from this: it gives them copying (templates, clones) and tells the

@@ -13,11 +13,6 @@ void Box::describe(sf::Describer<Box>& d) {
     d.state("pos", &Box::pos).state("jiv", &Box::jiv).state("ff", &Box::ff);
 }
 
-void Box::warnOnce(bool& flag, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    engine().warn("Box on \"" + object().name + "\": " + text);
-}
 
 bool Box::atRest() const { return sf::sameSpot(object().position(), pos); }
 
@@ -26,11 +21,11 @@ void Box::start() {
     animtr = object().animator ? &*object().animator : nullptr;
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the box stands still and is on no board");
+        this->warnOnce("hub", "no hub linked; the box stands still and is on no board");
         return;
     }
     anim = hub->playerAnimator();
-    if (!player) warnOnce(warnedPlayer_, "no player linked; the box cannot be pushed");
+    if (!player) this->warnOnce("player", "no player linked; the box cannot be pushed");
     // Without a swipe detector the held keys still push.
     if (!sw) engine().warn("Box on \"" + object().name + "\": no swipe detector linked; only keys push it");
     hub->array2D.set(cellX(), cellY(), ActCell::Box);
@@ -62,7 +57,7 @@ void Box::push(Act1LevManager& hub) {
     if (!atRest()) return;
     sf::SceneObject* p = player.get();
     if (!p) {
-        warnOnce(warnedPlayer_, "no player linked; the box cannot be pushed");
+        this->warnOnce("player", "no player linked; the box cannot be pushed");
         return;
     }
     if (!sf::sameSpot(p->position(), hub.pospl)) return;

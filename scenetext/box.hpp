@@ -31,7 +31,6 @@ public:
 private:
     void blast(Act1LevManager& hub);
     void push(Act1LevManager& hub);
-    void warnOnce(bool& flag, const std::string& text);
 
     sf::Vec3 pos;
     sf::Animator* anim = nullptr;     // the player's
@@ -39,8 +38,6 @@ private:
     bool jiv = true;
     bool ff = true;
 
-    bool warnedHub_ = false;
-    bool warnedPlayer_ = false;
 };
 
 }  // namespace stonefall

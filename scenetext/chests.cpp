@@ -32,12 +32,6 @@ void ChestCore<D>::describeChest(sf::Describer<D>& d) {
 void ChestScript::describe(sf::Describer<ChestScript>& d) { describeChest(d); }
 void ChestIFScript::describe(sf::Describer<ChestIFScript>& d) { describeChest(d); }
 
-template <class D>
-void ChestCore<D>::warnOnce(const std::string& key, const std::string& text) {
-    if (!warned_.insert(key).second) return;
-    this->engine().warn(std::string(this->typeInfo() ? this->typeInfo()->name : "chest") + " on \"" +
-                        this->object().name + "\": " + text);
-}
 
 template <class D>
 void ChestCore<D>::start() {
@@ -49,7 +43,7 @@ void ChestCore<D>::start() {
     if constexpr (D::kHasSound) maudio = self.sound ? &*self.sound : nullptr;
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce("hub", "no hub linked; the chest is on no board and never opens");
+        this->warnOnce("hub", "no hub linked; the chest is on no board and never opens");
         return;
     }
     hub->array2D.set(cellX(), cellY(), ActCell::Chest);
@@ -62,7 +56,7 @@ bool ChestCore<D>::countReached() {
     if constexpr (D::kCounted) {
         NevidChestObj* t = static_cast<D*>(this)->nvChObj.get();
         if (!t) {
-            warnOnce("trigger", "no trigger linked; the chest never opens");
+            this->warnOnce("trigger", "no trigger linked; the chest never opens");
             return false;
         }
         return t->reached();
@@ -85,7 +79,7 @@ template <class D>
 void ChestCore<D>::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce("hub", "no hub linked; the chest is on no board and never opens");
+        this->warnOnce("hub", "no hub linked; the chest is on no board and never opens");
         return;
     }
     // The star may have been removed since the start; never read a stale animator.
@@ -102,7 +96,7 @@ void ChestCore<D>::open(Act1LevManager& hub) {
     // Without either animation the chest could never finish and would keep the player hidden
     // and still for good: it stays shut instead.
     if (!anim || !animatorstar) {
-        warnOnce("animators", anim ? "no star effect with an animator linked; the chest stays shut"
+        this->warnOnce("animators", anim ? "no star effect with an animator linked; the chest stays shut"
                                    : "no animator; the chest stays shut");
         return;
     }
@@ -112,7 +106,8 @@ void ChestCore<D>::open(Act1LevManager& hub) {
     if constexpr (D::kHasSound) {
         const std::string& clip = static_cast<D*>(this)->aud;
         if (!maudio || clip.empty())
-            warnOnce("sound", maudio ? "no opening sound set; it opens silently" : "no sound source; it opens silently");
+            this->warnOnce("sound",
+                           maudio ? "no opening sound set; it opens silently" : "no sound source; it opens silently");
         else
             maudio->playOneShot(clip);
     }
@@ -134,7 +129,7 @@ void ChestCore<D>::reward(Act1LevManager& hub) {
         showSprite(p, true);
         shown_ = p;
     } else if (tip >= 0 && tip <= 3) {
-        warnOnce("picture", "no picture linked for its reward; the reward is given unseen");
+        this->warnOnce("picture", "no picture linked for its reward; the reward is given unseen");
     }
     animatorstar->play("StarBoom");
 }

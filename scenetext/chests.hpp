@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -56,13 +55,11 @@ private:
     void finish(Act1LevManager& hub);
     sf::SceneObject* picture() const;
     bool countReached();
-    void warnOnce(const std::string& key, const std::string& text);
 
     sf::Animator* anim = nullptr;
     sf::Animator* animatorstar = nullptr;
     sf::SoundSource* maudio = nullptr;
     sf::Link<sf::SceneObject> shown_;   // the picture the reward showed
-    std::set<std::string> warned_;      // keys of the warnings given, one line each
 };
 
 class ChestScript : public ChestCore<ChestScript> {

@@ -20,8 +20,7 @@ void TextCoinCounter::frame() {
     const Act1LevManager* hub = brd.get();
     if (!mtext) return;
     if (!hub) {
-        if (!warned_) engine().warn("TextCoinCounter on \"" + object().name + "\": no hub linked");
-        warned_ = true;
+        warnOnce("brd", "no hub linked");
         return;
     }
     mtext->text = std::to_string(hub->coinAmount) + "/" + std::to_string(hub->vsegoCoint);

@@ -16,7 +16,6 @@ public:
 
 private:
     sf::TextLabel* mtext = nullptr;
-    bool warned_ = false;
 };
 
 }  // namespace stonefall

@@ -15,12 +15,6 @@ void CoverScript<T>::describe(sf::Describer<T>& d) {
     if constexpr (requires { &T::sw; }) d.link("sw", &T::sw);
 }
 
-template <class T>
-void CoverScript<T>::warnOnce(bool& flag, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    this->engine().warn(std::string(T::kTypeName) + " on \"" + this->object().name + "\": " + text);
-}
 
 template <class T>
 void CoverScript<T>::start() {
@@ -31,7 +25,7 @@ void CoverScript<T>::start() {
     y = int(pos.y);
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the cover is on no board");
+        this->warnOnce("hub", "no hub linked; the cover is on no board");
         return;
     }
     hub->array2D.set(x, y, ActCell::Soil);
@@ -44,7 +38,7 @@ void CoverScript<T>::vanish() {
     if (animator)
         animator->play(T::kDestroyState);
     else
-        warnOnce(warnedAnimator_, "no animator; it vanishes without its clip");
+        this->warnOnce("animator", "no animator; it vanishes without its clip");
     this->engine().destroy(&this->object(), 0.5f);
 }
 

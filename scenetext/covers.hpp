@@ -27,15 +27,12 @@ public:
 
 protected:
     void vanish();
-    void warnOnce(bool& flag, const std::string& text);
 
     sf::Vec3 pos;
     sf::Animator* animator = nullptr;
     int x = 0, y = 0;
     bool ff = true;
 
-    bool warnedHub_ = false;
-    bool warnedAnimator_ = false;
 };
 
 // Grass: only the player clears it; a blast mark leaves it standing.

@@ -36,12 +36,6 @@ void DiamondCore<D, Hub>::describeDiamond(sf::Describer<D>& d) {
     if (D::kRules.landsOnPlayer) d.state("jey", &DiamondCore::jey);
 }
 
-template <class D, class Hub>
-void DiamondCore<D, Hub>::warnOnce(bool& flag, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    this->engine().warn(who() + ": " + text);
-}
 
 template <class D, class Hub>
 std::string DiamondCore<D, Hub>::who() const {
@@ -56,7 +50,7 @@ void DiamondCore<D, Hub>::start() {
     maudio = o.sound ? &*o.sound : nullptr;
     Hub* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the diamond lies still, on no board, and cannot be taken");
+        this->warnOnce("hub", "no hub linked; the diamond lies still, on no board, and cannot be taken");
         return;
     }
     hub->array2D.set(cellX(), cellY(), ActCell::Diamond);
@@ -67,7 +61,7 @@ template <class D, class Hub>
 void DiamondCore<D, Hub>::frame() {
     Hub* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the diamond lies still, on no board, and cannot be taken");
+        this->warnOnce("hub", "no hub linked; the diamond lies still, on no board, and cannot be taken");
         return;
     }
     if (ff && atRest()) restRules(*hub);

@@ -55,12 +55,10 @@ protected:
 private:
     void restRules(Hub& hub);
     void collect(Hub& hub);
-    void warnOnce(bool& flag, const std::string& text);
     std::string who() const;
 
     sf::Animator* animator = nullptr;
     sf::SoundSource* maudio = nullptr;
-    bool warnedHub_ = false;
 };
 
 // The red diamond of the main hub's board.

@@ -15,10 +15,6 @@ void DverSvitch::describe(sf::Describer<DverSvitch>& d) {
     d.field("fd", &DverSvitch::fd).field("aud", &DverSvitch::aud).link("brd", &DverSvitch::brd);
 }
 
-void DverSvitch::warnOnce(const std::string& key, const std::string& text) {
-    if (!warned_.insert(key).second) return;
-    engine().warn("DverSvitch on \"" + object().name + "\": " + text);
-}
 
 void DverSvitch::start() {
     pos = object().position();

@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -33,12 +32,10 @@ public:
 
 private:
     bool atRest() const;
-    void warnOnce(const std::string& key, const std::string& text);
 
     sf::Vec3 pos;
     sf::Vec3 posdver;
     sf::SoundSource* maudio = nullptr;
-    std::set<std::string> warned_;
 };
 
 // What a doorway may hold for a door to come down into it: nothing, or a beam, which gives way.

@@ -25,10 +25,6 @@ void Act1LevManager::describe(sf::Describer<Act1LevManager>& d) {
     d.state("symb", &H::symb).state("linin", &H::linin).field("array2D", &H::array2D);
 }
 
-void SceneTextHub::warnOnce(const std::string& key, const std::string& text) {
-    if (warned_.insert(key).second) hubEngine().warn(text);
-}
-
 sf::Animator* SceneTextHub::playerAnimator() const {
     sf::SceneObject* p = player.get();
     return p && p->animator ? &*p->animator : nullptr;
@@ -39,7 +35,7 @@ void Act1LevManager::create() {
     if (sf::SceneObject* p = player.get())
         pospl = p->position();
     else
-        warnOnce("player", "Act1LevManager on \"" + object().name + "\": no player is linked; nobody walks");
+        warnOnce("player", "no player is linked; nobody walks");
     if (sf::SceneObject* cam = mcamera.get()) poscamera = cam->position();
     readResource();
 }
@@ -65,16 +61,16 @@ void Act1LevManager::readResource() {
 void Act1LevManager::applyItem(int x, int y) {
     if (symb == "0") {
         array2D.set(x, y, ActCell::Empty);
-        makeTile(backgr, "backgr", "Act1LevManager", x, y, 0);
+        makeTile(backgr, "backgr", x, y, 0);
     } else if (symb == "1") {
         array2D.set(x, y, ActCell::EdgeWall);
-        makeTile(edgewall, "edgewall", "Act1LevManager", x, y, -1);
+        makeTile(edgewall, "edgewall", x, y, -1);
     } else if (symb == "9") {
         array2D.set(x, y, ActCell::Rock);
-        wallTile(makeTile(wall, "wall", "Act1LevManager", x, y, -1));
+        wallTile(makeTile(wall, "wall", x, y, -1));
     } else if (symb == "3") {
         array2D.set(x, y, ActCell::Player);
-        makeTile(backgr, "backgr", "Act1LevManager", x, y, 0);
+        makeTile(backgr, "backgr", x, y, 0);
         pospl = {float(x), float(y), -2};
         if (sf::SceneObject* p = player.get()) p->setPosition(pospl);
         // The camera starts at the left end of its range whatever the start column; the late
@@ -90,13 +86,13 @@ void Act1LevManager::applyItem(int x, int y) {
     }
 }
 
-sf::SceneObject* SceneTextHub::makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name,
-                                       const char* hubName, int x, int y, float z) {
+sf::SceneObject* SceneTextHub::makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y,
+                                       float z) {
     sf::SceneObject* t = tmpl.get();
     if (!t) {
         // The code stays on the board; only the picture is missing.
-        warnOnce(std::string("template ") + name, std::string(hubName) + ": the template \"" + name +
-                                                      "\" is not set; its cells get no tile");
+        hubBehaviour().warnOnce(std::string("template ") + name,
+                                std::string("the template \"") + name + "\" is not set; its cells get no tile");
         return nullptr;
     }
     return hubEngine().instantiate(t, {float(x), float(y), z});
@@ -106,7 +102,7 @@ void Act1LevManager::wallTile(sf::SceneObject* made) {
     if (!made) return;
     const int r = engine().random().range(0, 6);
     if (std::size_t(r) >= wallar.size() || wallar[std::size_t(r)].empty()) {
-        warnOnce("wallar", "Act1LevManager: wallar has no sprite at " + std::to_string(r) +
+        warnOnce("wallar", "wallar has no sprite at " + std::to_string(r) +
                                "; such wall tiles keep the template's sprite");
         return;
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +54,8 @@ public:
     // A write outside the board is ignored.
     virtual void setCell(int x, int y, ActCell c) = 0;
     virtual sf::Engine& hubEngine() const = 0;
+    // The hub's own behaviour: its warnings name it.
+    virtual sf::Behaviour& hubBehaviour() = 0;
 
     // Gives input back, unless the player is dead.
     void enableInput();
@@ -65,8 +66,6 @@ public:
     // All twenty move parameters false but `only` (nullptr: all false).
     void setMoveParams(const char* only);
     sf::Animator* playerAnimator() const;
-    // A warning once per `key` for the life of the hub: missing links and templates.
-    void warnOnce(const std::string& key, const std::string& text);
 
 protected:
     explicit SceneTextHub(const WalkRules& rules) : rules_(&rules) {}
@@ -78,8 +77,7 @@ protected:
     // The late step: the camera follows the player's target inside its limits.
     void cameraFrame();
     // A tile from `tmpl` at (x, y, z); nullptr, with one warning, when the template is not set.
-    sf::SceneObject* makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name, const char* hubName, int x,
-                              int y, float z);
+    sf::SceneObject* makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y, float z);
 
     sf::Animator* anim = nullptr;
 
@@ -90,7 +88,6 @@ private:
     bool input(KeypadDir d) const;
 
     const WalkRules* rules_;
-    std::set<std::string> warned_;
 };
 
 // The fields both hubs show to scene data under the same names.
@@ -125,6 +122,7 @@ public:
     ActCell cellAt(int x, int y) const override { return array2D.get(x, y); }
     void setCell(int x, int y, ActCell c) override { array2D.set(x, y, c); }
     sf::Engine& hubEngine() const override { return engine(); }
+    sf::Behaviour& hubBehaviour() override { return *this; }
 
 private:
     void readResource();

@@ -27,9 +27,7 @@ void KeyCounterLabel<T>::frame() {
     if (!mtext) return;
     const Act1LevManager* hub = brd.get();
     if (!hub) {
-        if (!warned_)
-            this->engine().warn(std::string(T::kTypeName) + " on \"" + this->object().name + "\": no hub linked");
-        warned_ = true;
+        this->warnOnce("brd", "no hub linked");
         return;
     }
     mtext->text = std::to_string(T::held(*hub));

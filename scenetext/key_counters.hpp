@@ -19,7 +19,6 @@ public:
 
 private:
     sf::TextLabel* mtext = nullptr;
-    bool warned_ = false;
 };
 
 // The gold keys held.

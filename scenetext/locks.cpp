@@ -52,11 +52,6 @@ bool shutLinkedDoor(sf::SceneObject* door, Act1LevManager* hub, sf::Vec3& posdve
 
 }  // namespace
 
-template <class D>
-void KeyLock<D>::warnOnce(const std::string& key, const std::string& text) {
-    if (!warned_.insert(key).second) return;
-    this->engine().warn(std::string(D::kTypeName) + " on \"" + this->object().name + "\": " + text);
-}
 
 template <class D>
 void KeyLock<D>::start() {
@@ -71,7 +66,7 @@ void KeyLock<D>::start() {
     showSprite(playerZolR.get(), false);
     showSprite(playerZolL.get(), false);
     if (!shutLinkedDoor(dver.get(), hub, posdver,
-                        [this](const char* key, const char* text) { warnOnce(key, text); }))
+                        [this](const char* key, const char* text) { this->warnOnce(key, text); }))
         return;
 }
 
@@ -80,7 +75,7 @@ void KeyLock<D>::frame() {
     Act1LevManager* hub = brd.get();
     sf::SceneObject* door = dver.get();
     if (!hub || !door) {
-        warnOnce(hub ? "door" : "hub", hub ? "no door linked; the lock does nothing"
+        this->warnOnce(hub ? "door" : "hub", hub ? "no door linked; the lock does nothing"
                                            : "no hub linked; the lock does nothing");
         return;
     }
@@ -100,7 +95,7 @@ bool KeyLock<D>::take(Act1LevManager& hub, int side) {
     sf::Animator* a = animatorOf(fig);
     // Without a figure that can play out, the player would stay hidden and still for good.
     if (!a) {
-        warnOnce(side > 0 ? "right" : "left", std::string(fig ? "the figure of the " : "no figure for the ") +
+        this->warnOnce(side > 0 ? "right" : "left", std::string(fig ? "the figure of the " : "no figure for the ") +
                                                   (side > 0 ? "right" : "left") +
                                                   (fig ? " side has no animator" : " side") + "; the lock stays shut");
         return false;
@@ -120,7 +115,8 @@ template <class D>
 void KeyLock<D>::finish(Act1LevManager& hub, int side) {
     fbf = false;
     if (!maudio || aud.empty())
-        warnOnce("sound", maudio ? "no opening sound set; it opens silently" : "no sound source; it opens silently");
+        this->warnOnce("sound",
+                       maudio ? "no opening sound set; it opens silently" : "no sound source; it opens silently");
     else
         maudio->playOneShot(aud);
     ActBoard& b = hub.array2D;
@@ -131,7 +127,7 @@ void KeyLock<D>::finish(Act1LevManager& hub, int side) {
     hub.enableInput();
     sf::SceneObject& self = this->object();
     if (dvGoldZanR.empty()) {
-        warnOnce("picture", "no open picture set; the lock keeps its look");
+        this->warnOnce("picture", "no open picture set; the lock keeps its look");
         return;
     }
     if (!self.sprite) self.sprite.emplace();
@@ -148,10 +144,6 @@ void DverZolScript::describe(sf::Describer<DverZolScript>& d) {
     d.field("fd", &DverZolScript::fd).link("brd", &DverZolScript::brd).state("plr", &DverZolScript::plr);
 }
 
-void DverZolScript::warnOnce(const std::string& key, const std::string& text) {
-    if (!warned_.insert(key).second) return;
-    engine().warn("DverZolScript on \"" + object().name + "\": " + text);
-}
 
 void DverZolScript::start() {
     Act1LevManager* hub = brd.get();
@@ -161,7 +153,7 @@ void DverZolScript::start() {
     }
     pos = object().position();
     if (!shutLinkedDoor(dver.get(), hub, posdver,
-                        [this](const char* key, const char* text) { warnOnce(key, text); }))
+                        [this](const char* key, const char* text) { this->warnOnce(key, text); }))
         return;
 }
 
@@ -169,7 +161,7 @@ void DverZolScript::frame() {
     Act1LevManager* hub = brd.get();
     sf::SceneObject* door = dver.get();
     if (!hub || !door) {
-        warnOnce(hub ? "door" : "hub", hub ? "no door linked; the lock does nothing"
+        this->warnOnce(hub ? "door" : "hub", hub ? "no door linked; the lock does nothing"
                                            : "no hub linked; the lock does nothing");
         return;
     }
@@ -185,7 +177,7 @@ void DverZolScript::frame() {
             hub->setMoveParams(nullptr);
             a->play("klu4r");
         } else {
-            warnOnce("animator", "the player has no animator; he does not turn the lock");
+            this->warnOnce("animator", "the player has no animator; he does not turn the lock");
         }
     }
     door->setPosition(sf::moveTowards(door->position(), posdver, engine().deltaTime() * hub->speed));

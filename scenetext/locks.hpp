@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -45,13 +44,11 @@ private:
     bool take(Act1LevManager& hub, int side);
     void finish(Act1LevManager& hub, int side);
     sf::SceneObject* figure(int side) const { return side > 0 ? playerZolR.get() : playerZolL.get(); }
-    void warnOnce(const std::string& key, const std::string& text);
 
     sf::Link<sf::SceneObject> plr;
     sf::Animator* anim = nullptr;
     sf::SoundSource* maudio = nullptr;
     int side_ = 0;   // the side whose figure is working: 1 right, -1 left, 0 none yet
-    std::set<std::string> warned_;
 };
 
 // Opened with a gold key.
@@ -93,13 +90,11 @@ public:
     int cellY() const { return int(pos.y); }
 
 private:
-    void warnOnce(const std::string& key, const std::string& text);
 
     sf::Vec3 pos;
     sf::Vec3 posdver;
     sf::Link<sf::SceneObject> plr;
     sf::Animator* anim = nullptr;
-    std::set<std::string> warned_;
 };
 
 }  // namespace stonefall

@@ -44,11 +44,6 @@ void BombScript::describe(sf::Describer<BombScript>& d) {
     d.op("drugie", &BombScript::drugie);
 }
 
-void BombScript::warnOnce(bool& flag, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    engine().warn("BombScript on \"" + object().name + "\": " + text);
-}
 
 void BombScript::start() {
     pos = object().position();
@@ -57,10 +52,10 @@ void BombScript::start() {
     if (sf::SceneObject* p = player.get()) anim = p->animator ? &*p->animator : nullptr;
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the mine lies still and is on no board");
+        this->warnOnce("hub", "no hub linked; the mine lies still and is on no board");
         return;
     }
-    if (!player) warnOnce(warnedPlayer_, "no player linked; the mine cannot be pushed");
+    if (!player) this->warnOnce("player", "no player linked; the mine cannot be pushed");
     hub->array2D.set(cellX(), cellY(), ActCell::Mine);
 }
 
@@ -143,7 +138,7 @@ void BombScript::push(Act1LevManager& hub) {
     if (!hub.almove || !jiv || !atRest() || !fk) return;
     sf::SceneObject* p = player.get();
     if (!p) {
-        warnOnce(warnedPlayer_, "no player linked; the mine cannot be pushed");
+        this->warnOnce("player", "no player linked; the mine cannot be pushed");
         return;
     }
     if (!sf::sameSpot(p->position(), hub.pospl)) return;
@@ -172,7 +167,7 @@ void BombScript::explode() {
     if (animatr)
         animatr->play("minexplose");
     else
-        warnOnce(warnedAnimator_, "no animator; the mine blows up without showing it");
+        this->warnOnce("animator", "no animator; the mine blows up without showing it");
     if (!isInvoking(&BombScript::drugie)) invoke(&BombScript::drugie, 0.1f);
 }
 

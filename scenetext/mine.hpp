@@ -47,7 +47,6 @@ private:
     void push(Act1LevManager& hub);
     void explode();
     void stopSound();
-    void warnOnce(bool& flag, const std::string& text);
 
     sf::Vec3 pos;
     sf::Animator* anim = nullptr;      // the player's
@@ -55,9 +54,6 @@ private:
     sf::SoundSource* maudio = nullptr;
     bool fk = true;
 
-    bool warnedHub_ = false;
-    bool warnedPlayer_ = false;
-    bool warnedAnimator_ = false;
 };
 
 }  // namespace stonefall

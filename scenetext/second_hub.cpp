@@ -56,7 +56,7 @@ void Level2Manager::create() {
     if (sf::SceneObject* p = player.get())
         p->setPosition(pospl);
     else
-        warnOnce("player", "Level2Manager on \"" + object().name + "\": no player is linked; nobody walks");
+        warnOnce("player", "no player is linked; nobody walks");
     poscamera = kCameraStart;
     if (sf::SceneObject* cam = mcamera.get()) cam->setPosition(poscamera);
     readResource();
@@ -107,11 +107,11 @@ void Level2Manager::readResource() {
         const ActCell code = static_cast<ActCell>(*number);
         array2D.set(i, j, code);
         if (code == ActCell::Rock)
-            makeTile(wall, "wall", "Level2Manager", i, j, 0);
+            makeTile(wall, "wall", i, j, 0);
         else if (code == ActCell::EdgeWall)
-            makeTile(edgewall, "edgewall", "Level2Manager", i, j, 0);
+            makeTile(edgewall, "edgewall", i, j, 0);
         else
-            makeTile(backgr, "backgr", "Level2Manager", i, j, 0);
+            makeTile(backgr, "backgr", i, j, 0);
     });
     if (!shortLine.empty()) engine().warn(shortLine);
 }

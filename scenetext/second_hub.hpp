@@ -39,6 +39,7 @@ public:
     ActCell cellAt(int x, int y) const override { return array2D.get(x, y); }
     void setCell(int x, int y, ActCell c) override { array2D.set(x, y, c); }
     sf::Engine& hubEngine() const override { return engine(); }
+    sf::Behaviour& hubBehaviour() override { return *this; }
 
     // Where the player and the camera start, whatever the scene data says.
     static constexpr sf::Vec3 kPlayerStart{6, 30, -1};

@@ -25,15 +25,10 @@ void pullPose(sf::Animator* a, bool pmr1, bool pmr2) {
     a->setBool("pmr2", pmr2);
 }
 
-void warnOnceFor(sf::Engine& e, bool& flag, const char* type, const sf::SceneObject& self, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    e.warn(std::string(type) + " on \"" + self.name + "\": " + text);
-}
-
-void showPicture(sf::SceneObject& self, const std::string& picture, bool& warned, const char* type) {
+void showPicture(sf::Behaviour& b, const std::string& picture) {
+    sf::SceneObject& self = b.object();
     if (!self.sprite) {
-        warnOnceFor(self.engine(), warned, type, self, "no sprite display; its picture does not change");
+        b.warnOnce("picture", "no sprite display; its picture does not change");
         return;
     }
     self.sprite->sprite = picture;
@@ -49,24 +44,21 @@ void SWScript2csd1::describe(sf::Describer<SWScript2csd1>& d) {
     d.field("swf", &T::swf).field("fff", &T::fff).field("swdef", &T::swdef).field("swpol", &T::swpol);
 }
 
-void SWScript2csd1::warnOnce(bool& flag, const std::string& text) {
-    warnOnceFor(engine(), flag, "SWScript2csd1", object(), text);
-}
 
-void SWScript2csd1::show(const std::string& picture) { showPicture(object(), picture, warnedPicture_, "SWScript2csd1"); }
+void SWScript2csd1::show(const std::string& picture) { showPicture(*this, picture); }
 
 void SWScript2csd1::start() {
     pos = object().position();
     if (Level2Manager* hub = brd.get())
         hub->setCell(int(pos.x), int(pos.y), ActCell::Lever);
     else
-        warnOnce(warnedHub_, "no hub linked; the lever is on no board");
+        this->warnOnce("hub", "no hub linked; the lever is on no board");
 }
 
 void SWScript2csd1::frame() {
     Level2Manager* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the lever is on no board");
+        this->warnOnce("hub", "no hub linked; the lever is on no board");
         return;
     }
     if (!swf) return;
@@ -108,11 +100,8 @@ void SWDaugh2csd1::describe(sf::Describer<SWDaugh2csd1>& d) {
     d.field("swup", &T::swup).field("swdown", &T::swdown).field("swser", &T::swser);
 }
 
-void SWDaugh2csd1::warnOnce(bool& flag, const std::string& text) {
-    warnOnceFor(engine(), flag, "SWDaugh2csd1", object(), text);
-}
 
-void SWDaugh2csd1::show(const std::string& picture) { showPicture(object(), picture, warnedPicture_, "SWDaugh2csd1"); }
+void SWDaugh2csd1::show(const std::string& picture) { showPicture(*this, picture); }
 
 void SWDaugh2csd1::start() {
     show(swdown);
@@ -123,18 +112,18 @@ void SWDaugh2csd1::start() {
     if (Level2Manager* hub = brd.get())
         hub->setCell(x, y, ActCell::Empty);
     else
-        warnOnce(warnedHub_, "no hub linked; the gate is on no board");
+        this->warnOnce("hub", "no hub linked; the gate is on no board");
 }
 
 void SWDaugh2csd1::frame() {
     Level2Manager* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the gate is on no board");
+        this->warnOnce("hub", "no hub linked; the gate is on no board");
         return;
     }
     const SWScript2csd1* lever = SWitch.get();
     if (!lever) {
-        warnOnce(warnedLever_, "no lever linked; the gate never moves");
+        this->warnOnce("lever", "no lever linked; the gate never moves");
         return;
     }
     // Between pulls the gate ignores the lever's flag.
@@ -181,9 +170,6 @@ void WebDestroy::describe(sf::Describer<WebDestroy>& d) {
     d.state("ff", &T::ff);
 }
 
-void WebDestroy::warnOnce(bool& flag, const std::string& text) {
-    warnOnceFor(engine(), flag, "WebDestroy", object(), text);
-}
 
 void WebDestroy::start() {
     sf::SceneObject& self = object();
@@ -195,7 +181,7 @@ void WebDestroy::start() {
     if (Level2Manager* hub = brd.get())
         hub->setCell(x, y, ActCell::Web);
     else
-        warnOnce(warnedHub_, "no hub linked; the web is on no board");
+        this->warnOnce("hub", "no hub linked; the web is on no board");
 }
 
 void WebDestroy::frame() {
@@ -205,15 +191,15 @@ void WebDestroy::frame() {
     // Torn once: one sound, one clip, one removal, however long the player stays.
     ff = false;
     if (!maudio)
-        warnOnce(warnedSound_, "no sound source; it tears silently");
+        this->warnOnce("sound", "no sound source; it tears silently");
     else if (!aud.present())
-        warnOnce(warnedSound_, "no sound clip set; it tears silently");
+        this->warnOnce("sound", "no sound clip set; it tears silently");
     else
         maudio->playOneShot(aud.clip);
     if (animator)
         animator->play("webdestroy");
     else
-        warnOnce(warnedAnimator_, "no animator; it vanishes without its clip");
+        this->warnOnce("animator", "no animator; it vanishes without its clip");
     engine().destroy(&object(), 0.5f * aud.length);
 }
 

@@ -36,11 +36,8 @@ public:
 private:
     sf::Routine tst();
     void show(const std::string& picture);
-    void warnOnce(bool& flag, const std::string& text);
 
     int pulls_ = 0;
-    bool warnedHub_ = false;
-    bool warnedPicture_ = false;
 };
 
 // One gate cell of a lever: open (air) or closed (`ActCell.ClosedGate`) as the lever's `fff`
@@ -61,15 +58,11 @@ public:
 private:
     sf::Routine tst(int run);
     void show(const std::string& picture);
-    void warnOnce(bool& flag, const std::string& text);
 
     int x = 0, y = 0;
     int seenPull_ = 0;         // the lever's pull this gate has begun to move for
     int runs_ = 0;             // the routine of the latest pull; older ones end silently
     std::string endPicture_;   // what the running routine shows at its end
-    bool warnedHub_ = false;
-    bool warnedLever_ = false;
-    bool warnedPicture_ = false;
 };
 
 // Turns the player's input off as the level starts; a pull of the lever turns it on.
@@ -95,16 +88,12 @@ public:
     bool present() const { return ff; }
 
 private:
-    void warnOnce(bool& flag, const std::string& text);
 
     sf::SoundSource* maudio = nullptr;
     sf::Animator* animator = nullptr;
     sf::Vec3 pos;
     int x = 0, y = 0;
     bool ff = true;
-    bool warnedHub_ = false;
-    bool warnedSound_ = false;
-    bool warnedAnimator_ = false;
 };
 
 // Scene data of the second hub's levels carries this object with a map table that nothing

@@ -69,13 +69,6 @@ void StoneCore<D, Hub>::describeStone(sf::Describer<D>& d) {
     d.state("nap", &RollingAngle::nap).state("ka", &RollingAngle::ka).state("xa", &RollingAngle::xa);
 }
 
-template <class D, class Hub>
-void StoneCore<D, Hub>::warnOnce(bool& flag, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    this->engine().warn(std::string(this->typeInfo() ? this->typeInfo()->name : "stone") + " on \"" +
-                        this->object().name + "\": " + text);
-}
 
 template <class D, class Hub>
 void StoneCore<D, Hub>::playSound() {
@@ -95,10 +88,10 @@ void StoneCore<D, Hub>::start() {
     maudio = this->object().sound ? &*this->object().sound : nullptr;
     Hub* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the stone lies still and is on no board");
+        this->warnOnce("hub", "no hub linked; the stone lies still and is on no board");
         return;
     }
-    if (!player) warnOnce(warnedPlayer_, "no player linked; the stone cannot be pushed");
+    if (!player) this->warnOnce("player", "no player linked; the stone cannot be pushed");
     hub->array2D.set(cellX(), cellY(), ActCell::Stone);
 }
 
@@ -218,7 +211,7 @@ void StoneCore<D, Hub>::push(Hub& hub) {
     if (!atRest() || !fk) return;
     sf::SceneObject* p = player.get();
     if (!p) {
-        warnOnce(warnedPlayer_, "no player linked; the stone cannot be pushed");
+        this->warnOnce("player", "no player linked; the stone cannot be pushed");
         return;
     }
     if (!sf::sameSpot(p->position(), hub.pospl)) return;

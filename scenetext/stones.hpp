@@ -77,11 +77,8 @@ private:
     void push(Hub& hub);
     void playSound();
     void stopSound();
-    void warnOnce(bool& flag, const std::string& text);
 
     sf::SoundSource* maudio = nullptr;
-    bool warnedHub_ = false;
-    bool warnedPlayer_ = false;
 };
 
 // Deadly: kills the player it comes to rest on after a fall and sets off a mine it lands on

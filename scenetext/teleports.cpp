@@ -12,22 +12,17 @@ void TeleportCore<D>::describeTeleport(sf::Describer<D>& d) {
     d.state("pos", &D::pos);
 }
 
-template <class D>
-void TeleportCore<D>::warnOnce(const std::string& key, const std::string& text) {
-    if (!warned_.insert(key).second) return;
-    this->engine().warn(std::string(D::kName) + " on \"" + this->object().name + "\": " + text);
-}
 
 template <class D>
 void TeleportCore<D>::start() {
     pos = this->object().position();
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce("brd", "no hub linked; the teleport stands still and is on no board");
+        this->warnOnce("brd", "no hub linked; the teleport stands still and is on no board");
         return;
     }
     anim = hub->playerAnimator();
-    if (!player) warnOnce("player", "no player linked; the teleport cannot be pushed");
+    if (!player) this->warnOnce("player", "no player linked; the teleport cannot be pushed");
     hub->array2D.set(cellX(), cellY(), D::kCode);
 }
 
@@ -64,7 +59,7 @@ void TeleportCore<D>::push(Act1LevManager& hub) {
     if (!atRest()) return;
     sf::SceneObject* p = player.get();
     if (!p) {
-        warnOnce("player", "no player linked; the teleport cannot be pushed");
+        this->warnOnce("player", "no player linked; the teleport cannot be pushed");
         return;
     }
     if (!sf::sameSpot(p->position(), hub.pospl)) return;
@@ -92,7 +87,7 @@ void TeleportYellow::copyStep(Act1LevManager& hub) {
     if (!atRest()) return;
     TeleportCunui* out = tlpC.get();
     if (!out) {
-        warnOnce("tlpC", "no exit linked (tlpC); nothing is sent on");
+        this->warnOnce("tlpC", "no exit linked (tlpC); nothing is sent on");
         return;
     }
     const ActCell arriving = hub.cellAt(cellX(), cellY() + 1);
@@ -119,7 +114,7 @@ void TeleportCunui::copyStep(Act1LevManager& hub) {
     if (!atRest()) return;
     TeleportYellow* in = tlpY.get();
     if (!in) {
-        warnOnce("tlpY", "no entry linked (tlpY); nothing arrives");
+        this->warnOnce("tlpY", "no entry linked (tlpY); nothing arrives");
         return;
     }
     const ActCell arriving = hub.cellAt(in->cellX(), in->cellY() + 1);
@@ -141,7 +136,7 @@ void TeleportCunui::make(Act1LevManager& hub, bool& pending, bool arrivalStillTh
     }
     sf::SceneObject* t = tmpl.get();
     if (!t) {
-        warnOnce(field, std::string("no ") + what + " template (" + field + "); the " + what + " is not made");
+        this->warnOnce(field, std::string("no ") + what + " template (" + field + "); the " + what + " is not made");
         return;
     }
     pending = false;

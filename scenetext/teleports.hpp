@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -40,7 +39,6 @@ public:
 protected:
     static void describeTeleport(sf::Describer<Derived>& d);
     // One warning per `key` for the life of the teleport.
-    void warnOnce(const std::string& key, const std::string& text);
 
     sf::Vec3 pos;
     sf::Animator* anim = nullptr;   // the player's
@@ -49,7 +47,6 @@ private:
     void fallOrRise(Act1LevManager& hub);
     void push(Act1LevManager& hub);
 
-    std::set<std::string> warned_;
 };
 
 class TeleportCunui;

@@ -6,24 +6,18 @@ namespace stonefall {
 
 namespace {
 
-void warnOnce(sf::Behaviour& b, bool& flag, const char* type, const std::string& text) {
-    if (flag) return;
-    flag = true;
-    b.engine().warn(std::string(type) + " on \"" + b.object().name + "\": " + text);
-}
-
-void playOnce(sf::Behaviour& b, sf::SoundSource* source, const std::string& clip, bool& warned, const char* type) {
+void playOnce(sf::Behaviour& b, sf::SoundSource* source, const std::string& clip) {
     if (source && !clip.empty())
         source->playOneShot(clip);
     else
-        warnOnce(b, warned, type, source ? "no sound set; it stays silent" : "no sound source; it stays silent");
+        b.warnOnce("sound", source ? "no sound set; it stays silent" : "no sound source; it stays silent");
 }
 
-void showPanel(const sf::Link<sf::SceneObject>& panel, bool on, sf::Behaviour& b, bool& warned, const char* type) {
+void showPanel(const sf::Link<sf::SceneObject>& panel, bool on, sf::Behaviour& b) {
     if (sf::SceneObject* p = panel.get())
         p->setActive(on);
     else
-        warnOnce(b, warned, type, "no panel linked");
+        b.warnOnce("panel", "no panel linked");
 }
 
 bool playerIn(const Act1LevManager& hub, sf::Vec3 pos) {
@@ -45,13 +39,13 @@ void NevidObj::start() {
     if (sf::SceneObject* d = dver1.get()) posdver1 = d->position();
     if (sf::SceneObject* d = dver2.get()) posdver2 = d->position();
     maudio = self.sound ? &*self.sound : nullptr;
-    if (!dver1 || !dver2) warnOnce(*this, warnedDoor_, "NevidObj", "a door is not linked; only the linked one moves");
+    if (!dver1 || !dver2) warnOnce("door", "a door is not linked; only the linked one moves");
 }
 
 void NevidObj::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce(*this, warnedHub_, "NevidObj", "no hub linked; the trap never closes");
+        warnOnce("hub", "no hub linked; the trap never closes");
         return;
     }
     auto& board = hub->array2D;
@@ -67,7 +61,7 @@ void NevidObj::frame() {
             board.set(int(t.x), int(t.y) - 1, ActCell::Door);
             t.y -= 1;
         }
-        showPanel(defUI, true, *this, warnedUI_, "NevidObj");
+        showPanel(defUI, true, *this);
         fd = false;
     }
     // Only a closed trap opens; two deaths in one frame still count as enough.
@@ -79,8 +73,8 @@ void NevidObj::frame() {
             if (board.get(int(t.x), int(t.y)) == ActCell::Door) board.set(int(t.x), int(t.y), ActCell::Empty);
             t.y += 1;
         }
-        playOnce(*this, maudio, aud, warnedSound_, "NevidObj");
-        showPanel(defUI, false, *this, warnedUI_, "NevidObj");
+        playOnce(*this, maudio, aud);
+        showPanel(defUI, false, *this);
     }
     const float step = engine().deltaTime() * hub->speed;
     for (int i = 0; i < 2; ++i)
@@ -102,16 +96,16 @@ void NevidChestObj::start() {
 void NevidChestObj::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub)
-        warnOnce(*this, warnedHub_, "NevidChestObj", "no hub linked; its panel never shows");
+        warnOnce("hub", "no hub linked; its panel never shows");
     // Once the count is reached the panel has nothing left to ask for.
     else if (fd && fs && playerIn(*hub, pos)) {
-        showPanel(defUI, true, *this, warnedUI_, "NevidChestObj");
+        showPanel(defUI, true, *this);
         fd = false;
     }
     if (fs && reached()) {
         fs = false;
-        playOnce(*this, maudio, aud, warnedSound_, "NevidChestObj");
-        showPanel(defUI, false, *this, warnedUI_, "NevidChestObj");
+        playOnce(*this, maudio, aud);
+        showPanel(defUI, false, *this);
     }
 }
 

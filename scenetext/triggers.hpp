@@ -39,7 +39,6 @@ private:
     sf::Vec3 pos;
     sf::Vec3 posdver1, posdver2;
     sf::SoundSource* maudio = nullptr;
-    bool warnedHub_ = false, warnedDoor_ = false, warnedUI_ = false, warnedSound_ = false;
 };
 
 // The invisible trigger of a chest that opens on a count: it counts the deaths of its snakes
@@ -66,7 +65,6 @@ private:
     sf::Vec3 pos;
     sf::Vec3 posdver1, posdver2;
     sf::SoundSource* maudio = nullptr;
-    bool warnedHub_ = false, warnedUI_ = false, warnedSound_ = false;
 };
 
 }  // namespace stonefall

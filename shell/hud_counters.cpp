@@ -13,13 +13,6 @@ void HeadUpCounter<T>::describe(sf::Describer<T>& d) {
 }
 
 template <class T>
-void HeadUpCounter<T>::warnOnce(const std::string& what) {
-    if (warned_) return;
-    warned_ = true;
-    this->engine().warn("counter \"" + this->object().name + "\": " + what);
-}
-
-template <class T>
 void HeadUpCounter<T>::start() {
     sf::SceneObject& self = this->object();
     mtext = self.text ? &*self.text : nullptr;
@@ -29,7 +22,7 @@ template <class T>
 void HeadUpCounter<T>::frame() {
     // A counter placed on an object without a label has nowhere to show its value.
     if (!mtext) {
-        warnOnce("no text label on its object; it shows nothing");
+        this->warnOnce("counter", "no text label on its object; it shows nothing");
         return;
     }
     if (auto text = static_cast<T&>(*this).counterText()) mtext->text = std::move(*text);
@@ -48,7 +41,7 @@ std::optional<std::string> LifeCounter::counterText() {
     // The "/3" is fixed text: it does not follow the hub's starting lives.
     const plrScrpt* hub = brd.get();
     if (!hub) {
-        warnOnce("no hub linked as brd; the lives are unknown");
+        warnOnce("counter", "no hub linked as brd; the lives are unknown");
         return std::nullopt;
     }
     return std::to_string(hub->life) + "/3";
@@ -66,8 +59,7 @@ void MigScript::start() {
 
 void MigScript::frame() {
     if (!object().sprite) {
-        if (!warned_) engine().warn("flicker \"" + object().name + "\": no sprite on its object");
-        warned_ = true;
+        warnOnce("sprite", "no sprite on its object");
         return;
     }
     ++b;   // wraps from 255 to 0, so the 256th frame hides it as well

@@ -23,11 +23,9 @@ public:
 
 protected:
     // Names the counter in warnings.
-    void warnOnce(const std::string& what);
 
 private:
     sf::TextLabel* mtext = nullptr;
-    bool warned_ = false;
 };
 
 // Restores from the save point since the last retry or world-menu exit.
@@ -69,7 +67,6 @@ public:
 private:
     std::uint8_t b = 0;
     sf::Color tmp;
-    bool warned_ = false;
 };
 
 }  // namespace stonefall

@@ -66,8 +66,7 @@ void ExitScript::frame() {
     if (fm) return;
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_) engine().warn("exit \"" + object().name + "\": no hub linked as brd; it never fires");
-        warnedNoHub_ = true;
+        warnOnce("brd", "no hub linked as brd; it never fires");
         return;
     }
     // A player still gliding into the cell has not arrived yet.

@@ -33,7 +33,6 @@ private:
     int k = 0;
     int bannerView = 0;
     int interstitial = 0;
-    bool warnedNoHub_ = false;
 };
 
 }  // namespace stonefall

@@ -109,9 +109,7 @@ template <class T>
 void PauseMenu<T>::setTools(bool hammer, bool cruck) {
     plrScrpt* hub = brd.get();
     if (!hub) {
-        if (!warnedNoHub_)
-            this->engine().warn("pause menu on \"" + this->object().name + "\": no hub linked as brd; the tools stay as they are");
-        warnedNoHub_ = true;
+        this->warnOnce("brd", "no hub linked as brd; the tools stay as they are");
         return;
     }
     hub->cruck = cruck;

@@ -65,7 +65,6 @@ private:
     void show(const sf::Link<sf::SceneObject>& image, bool on);
     void setTools(bool hammer, bool cruck);
     void chooseTools(bool hammer, bool cruck);
-    bool warnedNoHub_ = false;
 };
 
 class PauseScript final : public PauseMenu<PauseScript> {

@@ -26,8 +26,7 @@ void seivScript::frame() {
     if (ff) {
         plrScrpt* hub = brd.get();
         if (!hub) {
-            if (!warnedNoHub_) engine().warn("save point \"" + object().name + "\": no hub linked as brd; it never fires");
-            warnedNoHub_ = true;
+            warnOnce("brd", "no hub linked as brd; it never fires");
             return;
         }
         // Only a player standing still here saves: one walking through may pass it by.

@@ -29,7 +29,6 @@ public:
 private:
     int x = 0;
     int y = 0;
-    bool warnedNoHub_ = false;
 };
 
 }  // namespace stonefall

@@ -151,5 +151,26 @@ TEST_F(SceneTest, ButtonWhoseTargetIsGoneSkipsItAndRunsTheRest) {
     EXPECT_TRUE(probe("A").other.empty());
 }
 
+// A behaviour's warning names its type and object, is said once per key, and a copy made
+// from it remembers what was already said.
+TEST_F(SceneTest, WarnOnceSaysEachKeyOnceAndCopiesRememberIt) {
+    Probe& a = probe("A");
+    for (int i = 0; i < 3; ++i) {
+        a.warnOnce("brd", "no hub linked");
+        a.warnOnce("sound", "no sound set");
+    }
+    const auto& w = e().log().warnings();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0], "Probe on \"A\": no hub linked");
+    EXPECT_EQ(w[1], "Probe on \"A\": no sound set");
+    sf::SceneObject* copy = e().instantiate(&g.obj("A"), {5, 6, 0});
+    ASSERT_NE(copy, nullptr);
+    copy->get<Probe>()->warnOnce("brd", "no hub linked");
+    EXPECT_EQ(w.size(), 2u);
+    copy->get<Probe>()->warnOnce("player", "no player linked");
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[2], "Probe on \"A(Clone)\": no player linked");
+}
+
 }  // namespace
 }  // namespace platform_test
