@@ -20,12 +20,6 @@ constexpr ActCodeSet kRefusesPull{ActCell::Diamond,    ActCell::Stone,      ActC
 
 sf::Animator* animatorOf(sf::SceneObject* o) { return o && o->animator ? &*o->animator : nullptr; }
 
-void warnOnceFor(sf::Behaviour& b, bool& flag, const char* type, const char* text) {
-    if (flag) return;
-    flag = true;
-    b.engine().warn(std::string(type) + " on \"" + b.object().name + "\": " + text);
-}
-
 void showRenderer(sf::SceneObject* o, bool on) {
     if (o && o->sprite) o->sprite->enabled = on;
 }
@@ -42,8 +36,6 @@ void SWScript::describe(sf::Describer<SWScript>& d) {
     d.field("aud", &T::aud);
 }
 
-void SWScript::warnOnce(bool& flag, const char* text) { warnOnceFor(*this, flag, "SWScript", text); }
-
 void SWScript::start() {
     sf::SceneObject& self = object();
     posk = self.position();
@@ -58,7 +50,7 @@ void SWScript::start() {
     if (Act1LevManager* hub = brd.get())
         hub->array2D.set(cellX(), cellY(), ActCell::Lever);
     else
-        warnOnce(warnedHub_, "no hub linked; the lever cannot be pulled");
+        this->warnOnce("hub", "no hub linked; the lever cannot be pulled");
 }
 
 bool SWScript::vsen() const {
@@ -74,7 +66,7 @@ bool SWScript::vsen() const {
 void SWScript::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the lever cannot be pulled");
+        this->warnOnce("hub", "no hub linked; the lever cannot be pulled");
         return;
     }
     if (hub->fg && hub->fgf && hub->fgm && hub->playerAtRest() && directionInput(engine(), sw.get(), KeypadDir::Right) &&
@@ -93,14 +85,14 @@ void SWScript::frame() {
 void SWScript::pull(Act1LevManager& hub) {
     if (!anim) {
         // Without its animation the pull would never end and the player would stay hidden.
-        warnOnce(warnedAnim_, "the lever has no animator; it cannot be pulled");
+        this->warnOnce("anim", "the lever has no animator; it cannot be pulled");
         return;
     }
-    if (!animp) warnOnce(warnedFigure_, "no figure with an animator linked; nobody is seen pulling");
+    if (!animp) this->warnOnce("figure", "no figure with an animator linked; nobody is seen pulling");
     if (maudio && aud.present())
         maudio->playOneShot(aud.clip);
     else
-        warnOnce(warnedSound_, "no pull sound; it is pulled in silence");
+        this->warnOnce("sound", "no pull sound; it is pulled in silence");
     fru = true;
     swf = false;
     pullFrame_ = engine().frameCount();
@@ -114,7 +106,7 @@ void SWScript::pull(Act1LevManager& hub) {
         if (const SWDaugter* gate = l.get())
             hub.array2D.set(gate->cellX(), gate->cellY(), order);
         else
-            warnOnce(warnedGate_, "a gate of the lever is not linked; it does not move");
+            this->warnOnce("gate", "a gate of the lever is not linked; it does not move");
     }
 }
 
@@ -149,14 +141,14 @@ void SWDaugter::start() {
     if (Act1LevManager* hub = brd.get())
         hub->array2D.set(cellX(), cellY(), ActCell::GateCloseMark);
     else
-        warnOnceFor(*this, warnedHub_, "SWDaugter", "no hub linked; the gate is on no board");
-    if (!anim) warnOnceFor(*this, warnedAnim_, "SWDaugter", "no animator; the gate carries out one order only");
+        warnOnce("hub", "no hub linked; the gate is on no board");
+    if (!anim) warnOnce("anim", "no animator; the gate carries out one order only");
 }
 
 void SWDaugter::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnceFor(*this, warnedHub_, "SWDaugter", "no hub linked; the gate is on no board");
+        warnOnce("hub", "no hub linked; the gate is on no board");
         return;
     }
     ActBoard& b = hub->array2D;

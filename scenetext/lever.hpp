@@ -45,14 +45,11 @@ public:
 private:
     void pull(Act1LevManager& hub);
     void endPull(Act1LevManager& hub, bool opened);
-    void warnOnce(bool& flag, const char* text);
 
     sf::Animator* anim = nullptr;
     sf::Animator* animp = nullptr;
     sf::SoundSource* maudio = nullptr;
     int pullFrame_ = -1;   // the frame the latest pull began
-    bool warnedHub_ = false, warnedFigure_ = false, warnedAnim_ = false, warnedSound_ = false,
-         warnedGate_ = false;
 };
 
 // One gate cell of a lever: carries out the order the lever writes into its cell, an open
@@ -79,7 +76,6 @@ private:
     void show(const std::string& picture);
 
     sf::Animator* anim = nullptr;
-    bool warnedHub_ = false, warnedAnim_ = false;
 };
 
 }  // namespace stonefall

@@ -31,12 +31,6 @@ constexpr ActCodeSet kStoneOnly{ActCell::Stone};
 // The keys and swipes of the entry test, in their order.
 constexpr KeypadDir kEntryDirections[] = {KeypadDir::Left, KeypadDir::Right, KeypadDir::Up, KeypadDir::Down};
 
-void warnOnceFor(sf::Behaviour& b, bool& flag, const char* type, const char* text) {
-    if (flag) return;
-    flag = true;
-    b.engine().warn(std::string(type) + " on \"" + b.object().name + "\": " + text);
-}
-
 }  // namespace
 
 const SnakeRules SnakeHor::kRules{.typeName = "SnakeHor",
@@ -116,11 +110,6 @@ void SnakeVerxCnt::describe(sf::Describer<SnakeVerxCnt>& d) { describeSnake(d); 
 void SnakeVerxCntChest::describe(sf::Describer<SnakeVerxCntChest>& d) { describeSnake(d); }
 
 template <class D>
-void SnakeCore<D>::warnOnce(bool& flag, const char* text) {
-    warnOnceFor(*this, flag, D::kRules.typeName, text);
-}
-
-template <class D>
 void SnakeCore<D>::start() {
     sf::SceneObject& self = this->object();
     animator = self.animator ? &*self.animator : nullptr;
@@ -130,7 +119,7 @@ void SnakeCore<D>::start() {
     if (Act1LevManager* hub = brd.get())
         hub->array2D.set(x, y, ActCell::Enemy);
     else
-        warnOnce(warnedHub_, "no hub linked; the snake stays still and is on no board");
+        this->warnOnce("hub", "no hub linked; the snake stays still and is on no board");
 }
 
 template <class D>
@@ -165,13 +154,13 @@ void SnakeCore<D>::die(Act1LevManager& hub, bool clearCell) {
         if (NevidObj* t = nvbObj.get())
             ++t->k;
         else
-            warnOnce(warnedCount_, "no trap trigger linked; its death is counted nowhere");
+            this->warnOnce("count", "no trap trigger linked; its death is counted nowhere");
         break;
     case SnakeCount::Chest:
         if (NevidChestObj* t = nvbChObj.get())
             ++t->k;
         else
-            warnOnce(warnedCount_, "no chest trigger linked; its death is counted nowhere");
+            this->warnOnce("count", "no chest trigger linked; its death is counted nowhere");
         break;
     }
     this->engine().destroy(&this->object(), 0.5f);
@@ -235,7 +224,7 @@ void SnakeCore<D>::frame() {
     const SnakeRules& r = D::kRules;
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the snake stays still and is on no board");
+        this->warnOnce("hub", "no hub linked; the snake stays still and is on no board");
         return;
     }
     if (!jiv) return;
@@ -262,7 +251,7 @@ void MoroZiSnake::describe(sf::Describer<MoroZiSnake>& d) {
 void MoroZiSnake::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce(warnedHub_, "no hub linked; the snake stays still and is on no board");
+        this->warnOnce("hub", "no hub linked; the snake stays still and is on no board");
         return;
     }
     switch (hub->array2D.get(cellX(), cellY())) {

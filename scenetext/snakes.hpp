@@ -77,12 +77,10 @@ protected:
     // One step attempt of a moving snake, at rest: forward when `f`, else back.
     void step(Act1LevManager& hub, const ActCodeSet& forwardSet, const ActCodeSet& backSet, bool flip);
     void glide(float cellsPerSecond);
-    void warnOnce(bool& flag, const char* text);
 
     sf::Vec3 pos;
     sf::Animator* animator = nullptr;
     int x = 0, y = 0;   // the start cell
-    bool warnedHub_ = false;
 
 private:
     // True when the snake has died this frame.
@@ -90,7 +88,6 @@ private:
     void die(Act1LevManager& hub, bool clearCell);
     void entryTest(Act1LevManager& hub);
 
-    bool warnedCount_ = false;
 };
 
 // Patrols a row, right first unless the scene sets `f`.
