@@ -1,6 +1,8 @@
 #include "builtinmap/register.hpp"
 
 #include "builtinmap/animated_walker.hpp"
+#include "builtinmap/boxes.hpp"
+#include "builtinmap/mine.hpp"
 #include "builtinmap/stones.hpp"
 
 namespace stonefall {
@@ -11,6 +13,9 @@ void registerBuiltinmap(sf::Registry& registry) {
     registry.add<Stone2csdmines1>("Stone2csdmines1");
     registry.add<Stone2csd2>("Stone2csd2");
     registry.add<Stone14>("Stone14");
+    registry.add<MinecsdmScript>("MinecsdmScript");
+    registry.add<Boxcdsm>("Boxcdsm");
+    registry.add<BoxLaz>("BoxLaz");
 }
 
 }  // namespace stonefall
