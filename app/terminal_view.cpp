@@ -224,7 +224,7 @@ struct Source : sf::InputSource {
 
 }  // namespace
 
-int runTerminal(sf::Engine& engine, std::ostream& err) {
+int runTerminal(sf::Engine& engine, const TerminalOptions& options, std::ostream& err) {
     RawTerminal term;
     if (!term.ok()) {
         err << "stonefall play: needs a terminal (use `stonefall run` for scripted play)\n";
@@ -265,7 +265,7 @@ int runTerminal(sf::Engine& engine, std::ostream& err) {
         }
         // Every line clears what is left of the last frame's line after it: the screen layer's
         // lines change length.
-        std::string picture = renderFrame(engine, 40, 20, true);
+        std::string picture = renderFrame(engine, 40, 20, options.color);
         std::string lines;
         for (char ch : picture) lines += ch == '\n' ? std::string("\x1b[K\n") : std::string(1, ch);
         std::cout << "\x1b[H" << "stonefall  " << engine.activeSceneName()

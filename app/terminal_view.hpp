@@ -41,6 +41,9 @@ struct KeyEvent {
 };
 std::vector<KeyEvent> decodeKeys(std::string_view bytes);
 
-int runTerminal(sf::Engine& engine, std::ostream& err);
+struct TerminalOptions {
+    bool color = true;
+};
+int runTerminal(sf::Engine& engine, const TerminalOptions& options, std::ostream& err);
 
 }  // namespace stonefall

@@ -48,7 +48,10 @@ SoundSource& SceneObject::addSound() {
 Behaviour& SceneObject::attach(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     b->engine_ = engine_;
-    b->type_ = engine_->registry().find(typeid(*b));
+    // The dynamic type, read from a plain reference: typeid of `*b` would look like a call with
+    // side effects to clang.
+    const Behaviour& attached = *b;
+    b->type_ = engine_->registry().find(typeid(attached));
     behaviours_.push_back(std::move(b));
     engine_->behaviourAttached(*behaviours_.back());
     return *behaviours_.back();

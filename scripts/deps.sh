@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing and we may.
+# Installs the Debian packages a build needs, when they are missing and we may.
+# Usage: scripts/deps.sh [play|PRESET]   (play: only what the game itself needs; a preset adds the
+# test and benchmark libraries, and clang for the clang preset)
 set -euo pipefail
-pkgs=(g++ cmake ninja-build nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+what="${1:-release}"
+pkgs=(g++ cmake ninja-build nlohmann-json3-dev libcli11-dev)
+if [ "$what" != play ]; then
+    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev)
+fi
+if [ "$what" = clang ]; then
+    pkgs+=(clang)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/runner.hpp"
@@ -299,12 +301,66 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"Sample", "--frames", "3", "--dump", "board"},
                       std::vector<std::string>{"Sample", "--frames", "3", "--dt", "0"},
                       std::vector<std::string>{"Sample", "Other", "--frames", "3"},
-                      std::vector<std::string>{"Sample", "--input"}));
+                      std::vector<std::string>{"Sample", "--input"},
+                      // Numbers are whole, decimal and in range; seconds are finite and above 0.
+                      std::vector<std::string>{"Sample", "--frames", "0x10"},
+                      std::vector<std::string>{"Sample", "--frames", "100000001"},
+                      std::vector<std::string>{"Sample", "--frames", "99999999999999999999"},
+                      std::vector<std::string>{"Sample", "--frames", ""},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--seed", "-1"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--seed", "-4294967295"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--seed", "4294967296"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--seed", "1.5"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--dt", "-0.5"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--dt", "nan"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--dt", "inf"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--dt", "1e400"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--dt", "61"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--screen", "0x1920"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--screen", "1080x99999"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--screen", "1080"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--screen", "-5x5"},
+                      // A folder where a file is read is named at once.
+                      std::vector<std::string>{"Sample", "--frames", "3", "--input", "/"},
+                      std::vector<std::string>{"Sample", "--frames", "3", "--prefs", "/"}),
+    [](const ::testing::TestParamInfo<std::vector<std::string>>& i) {
+        std::string name = "Case" + std::to_string(i.index);
+        for (const auto& a : i.param) {
+            name += '_';
+            for (char c : a)
+                if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        }
+        return name;
+    });
+
+TEST(RunOptions, ValuesMayFollowAnEqualsSignAndTheScreenSizeReachesTheGame) {
+    Result r = runInProcess({"Sample", "--frames=8", "--dt=0.25", "--screen=720x1280", "--seed=4294967295",
+                             "--order=shuffle", "--content=" STONEFALL_CONTENT_DIR, "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    sf::Json report = sf::Json::parse(r.out);
+    EXPECT_EQ(report["frames"], 8);
+    EXPECT_NEAR(report["time"].get<double>(), 2.0, 1e-6);
+    // Leading zeros are decimal, not octal.
+    Result zeros = runInProcess({"Sample", "--frames", "010", "--content", STONEFALL_CONTENT_DIR, "--json"});
+    ASSERT_EQ(zeros.code, 0) << zeros.err;
+    EXPECT_EQ(sf::Json::parse(zeros.out)["frames"], 10);
+}
+
+TEST(RunOptions, ABadNumberIsNamedWithItsRange) {
+    Result r = runInProcess({"Sample", "--frames", "3", "--dt", "nan", "--content", STONEFALL_CONTENT_DIR});
+    EXPECT_NE(r.err.find("--dt: expected seconds above 0"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"nan\""), std::string::npos) << r.err;
+    Result f = runInProcess({"Sample", "--frames", "-1", "--content", STONEFALL_CONTENT_DIR});
+    EXPECT_NE(f.err.find("--frames: expected a whole number from 0 to 100000000, not \"-1\""), std::string::npos)
+        << f.err;
+    Result d = runInProcess({"Sample", "--frames", "3", "--input", "/", "--content", STONEFALL_CONTENT_DIR});
+    EXPECT_NE(d.err.find("--input: / is a folder, not a file"), std::string::npos) << d.err;
+}
 
 TEST(ProgramUsage, CommandLineMistakesExitTwo) {
     Result none = runBinary({});
     EXPECT_EQ(none.code, 2);
-    EXPECT_NE(none.out.find("usage:"), std::string::npos);
+    EXPECT_NE(none.out.find("Usage: stonefall"), std::string::npos) << none.out;
     Result unknown = runBinary({"fly"});
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.err.find("unknown command \"fly\""), std::string::npos) << unknown.err;
@@ -312,6 +368,40 @@ TEST(ProgramUsage, CommandLineMistakesExitTwo) {
     EXPECT_EQ(runNoFrames.code, 2);
     EXPECT_NE(runNoFrames.err.find("--frames"), std::string::npos) << runNoFrames.err;
     EXPECT_EQ(runBinary({"--help"}).code, 0);
+}
+
+// Each command lists every one of its options; --version names the program.
+TEST(ProgramUsage, HelpAndVersionAnswerOnStandardOutputWithExitZero) {
+    struct Help {
+        std::vector<std::string> args;
+        std::vector<const char*> names;
+    };
+    for (const Help& h : {Help{{"--help"}, {"Usage: stonefall", "play", "run", "--version"}},
+                          Help{{"run", "--help"},
+                               {"Usage: stonefall run", "SCENE", "--frames", "--input", "--dt", "--seed", "--screen",
+                                "--order", "--dump", "--json", "--platform", "--content", "--prefs"}},
+                          Help{{"play", "-h"}, {"Usage: stonefall play", "SCENE", "--content", "--prefs", "--no-color"}}}) {
+        Result r = runBinary(h.args);
+        EXPECT_EQ(r.code, 0) << h.args[0];
+        EXPECT_EQ(r.err, "");
+        for (const char* n : h.names) EXPECT_NE(r.out.find(n), std::string::npos) << n << " in\n" << r.out;
+    }
+    Result v = runBinary({"--version"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out.rfind("stonefall ", 0), 0u) << v.out;
+}
+
+// The content folder: --content, else STONEFALL_CONTENT, else where the game was built or installed.
+TEST(ContentFolder, TheEnvironmentNamesItWhenNoOptionDoes) {
+    TempDir dir;
+    dir.write("scenes/only.json", R"({"name": "Only", "buildIndex": 0, "objects": []})");
+    ::setenv("STONEFALL_CONTENT", dir.str().c_str(), 1);
+    Result r = runInProcess({"Only", "--frames", "1", "--json"});
+    Result other = runInProcess({"Only", "--frames", "1", "--content", STONEFALL_CONTENT_DIR});
+    ::unsetenv("STONEFALL_CONTENT");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(other.code, 1);
+    EXPECT_EQ(stonefall::defaultContentDir(), std::filesystem::path(STONEFALL_CONTENT_DIR));
 }
 
 TEST(ProgramUsage, PlayWithoutATerminalSaysSoAndExitsTwo) {

@@ -263,7 +263,7 @@ TEST(PressurePlate, AnythingButABoxHoldsTheDoorOpen) {
                 "#@.....#",
                 "########",
             },
-            {plate({3, 1, -1}, "doorswitchdver")}));
+            sf::Json::array({plate({3, 1, -1}, "doorswitchdver")})));
         g.run(1);
         sf::SceneObject& pl = g.game().obj("Plate");
         sf::SceneObject* door = firstWith<Dver2>(g);
@@ -429,7 +429,7 @@ TEST(BearDoor, OpensAtOrBelowItsCount) {
                 "#@..#",
                 "#####",
             },
-            {bearDoor(c.count)}));
+            sf::Json::array({bearDoor(c.count)})));
         plrScrpt::grzdefcount = c.bearsAtLoad;
         g.run(1);
         EXPECT_EQ(countOf<DoorGrizz>(g), c.openAtOnce ? 0 : 1);
@@ -468,7 +468,7 @@ TEST(Doors, StartNeverWritesOverAnOccupant) {
          {"#####", "#...#", "#@..#", "#####"},
          {plate({1, 2, -1}, "PlateDoor"), plateDoor({2, 1, -1})},
          2},
-        {"bear door", {"#####", "#...#", "#@..#", "#####"}, {bearDoor(0)}, 3},
+        {"bear door", {"#####", "#...#", "#@..#", "#####"}, sf::Json::array({bearDoor(0)}), 3},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -508,7 +508,7 @@ TEST(Doors, MissingLinksWarnOnce) {
                 "#@..#",
                 "#####",
             },
-            {o}));
+            sf::Json::array({o})));
         plrScrpt::key = 1;
         tap(g, "d");   // onto (2, 1), beside (3, 1)
         g.settle();

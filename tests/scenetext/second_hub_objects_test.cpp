@@ -274,7 +274,7 @@ TEST(Level2Lever, IsPulledOnlyFromItsLeft) {
 
 TEST(Level2Lever, AMovingPlayerDoesNotPull) {
     // The player at (5, 30) walks right to (6, 30); while he glides the lever ignores "d".
-    Game g({{"x.....x", "x.@...x", "xxxxxxx"}, {lever({7, 30, -1})}});
+    Game g({{"x.....x", "x.@...x", "xxxxxxx"}, sf::Json::array({lever({7, 30, -1})})});
     g.run(1);
     // He starts at his fixed (6, 30), so move him left first.
     g.hub().setCell(6, 30, ActCell::Empty);
@@ -413,7 +413,7 @@ TEST(Level2Start, InputStaysOffUntilTheFirstPullEnds) {
 }
 
 TEST(Level2Start, APullGivesNoInputBackToADeadPlayer) {
-    Game g({kBesideLever, {lever({7, 30, -1})}});
+    Game g({kBesideLever, sf::Json::array({lever({7, 30, -1})})});
     g.run(1);
     g.tap("d");
     g.hub().dead = true;
@@ -425,7 +425,7 @@ TEST(Level2Start, APullGivesNoInputBackToADeadPlayer) {
 // --- Web -------------------------------------------------------------------------------------
 
 TEST(Level2Web, TearsOnceWhenThePlayerWalksInAndGoesAfterHalfItsSound) {
-    Game g({kBesideLever, {web(7, 30, 1.0f)}});
+    Game g({kBesideLever, sf::Json::array({web(7, 30, 1.0f)})});
     g.run(1);
     EXPECT_EQ(g.at(7, 30), 8);
     g.hold("d");
