@@ -25,10 +25,10 @@ struct MapPushDir {
     KeypadDir dir;
     int dx, dy;
 };
-inline constexpr MapPushDir kPushRight{KeypadDir::Right, 1, 0};
-inline constexpr MapPushDir kPushLeft{KeypadDir::Left, -1, 0};
-inline constexpr MapPushDir kPushUp{KeypadDir::Up, 0, 1};
-inline constexpr MapPushDir kPushDown{KeypadDir::Down, 0, -1};
+inline constexpr MapPushDir kPushRight{.dir = KeypadDir::Right, .dx = 1, .dy = 0};
+inline constexpr MapPushDir kPushLeft{.dir = KeypadDir::Left, .dx = -1, .dy = 0};
+inline constexpr MapPushDir kPushUp{.dir = KeypadDir::Up, .dx = 0, .dy = 1};
+inline constexpr MapPushDir kPushDown{.dir = KeypadDir::Down, .dx = 0, .dy = -1};
 
 struct MapPushRule {
     MapCell code;                     // what the object writes into the cell beyond

@@ -13,37 +13,35 @@ constexpr const char* kTurnRight[] = {"right 0-90", "right 90-180", "right 180-2
 // a push to the left walks the clips the other way round (see kPushLeft).
 constexpr const char* kRollLeft[] = {"left 0-90", "left 90-180", "left 180-270", "left 270-0"};
 
-constexpr PushTraits::TurnClip kPushRight[] = {
-    {"State 0", "Out Shake 0", "right 0-90"},
-    {"State 90", "Out Shake 90", "right 90-180"},
-    {"State 180", "Out Shake 180", "right 180-270"},
-    {"State 270", "Out Shake 270", "right 270-0"},
+constexpr PushRules::TurnClip kPushRight[] = {
+    {.from = "State 0", .alsoFrom = "Out Shake 0", .clip = "right 0-90"},
+    {.from = "State 90", .alsoFrom = "Out Shake 90", .clip = "right 90-180"},
+    {.from = "State 180", .alsoFrom = "Out Shake 180", .clip = "right 180-270"},
+    {.from = "State 270", .alsoFrom = "Out Shake 270", .clip = "right 270-0"},
 };
-constexpr PushTraits::TurnClip kPushLeft[] = {
-    {"State 0", "Out Shake 0", "left 0-90"},
-    {"State 270", "Out Shake 270", "left 90-180"},
-    {"State 180", "Out Shake 180", "left 180-270"},
-    {"State 90", "Out Shake 90", "left 270-0"},
+constexpr PushRules::TurnClip kPushLeft[] = {
+    {.from = "State 0", .alsoFrom = "Out Shake 0", .clip = "left 0-90"},
+    {.from = "State 270", .alsoFrom = "Out Shake 270", .clip = "left 90-180"},
+    {.from = "State 180", .alsoFrom = "Out Shake 180", .clip = "left 180-270"},
+    {.from = "State 90", .alsoFrom = "Out Shake 90", .clip = "left 270-0"},
 };
 
 // What the animated stone rolls off. Nothing above the roll target is looked at.
 constexpr CodeSet kAnimatedStoneRound{PlrCell::Diamond, PlrCell::Stone};
 
-PushTraits animatedStonePush() {
-    PushTraits t{PlrCell::Stone};
+const PushRules kAnimatedStonePush{
+    .own = PlrCell::Stone,
     // Its push looks at the stone's own roll flag, not at its cell: a mark left there does
     // not keep it from being pushed.
-    t.ownCellTest = false;
-    t.needsFf = true;
-    t.tools = PushTraits::ToolTest::None;   // pushed with the hammer or the hook on
-    t.keepSpeed = true;
+    .ownCellTest = false,
+    .tools = PushRules::ToolTest::None,   // pushed with the hammer or the hook on
     // A refused push to the right still lets the push to the left be tried.
-    t.cellsInCondition = true;
-    t.turnRight = kPushRight;
-    t.turnLeft = kPushLeft;
-    return t;
-}
-const PushTraits kAnimatedStonePush = animatedStonePush();
+    .cellsInCondition = true,
+    .needsFf = true,
+    .keepSpeed = true,
+    .turnRight = kPushRight,
+    .turnLeft = kPushLeft,
+};
 
 }  // namespace
 

@@ -2,12 +2,19 @@
 
 namespace stonefall {
 
-const EnemyTraits BatScript::traits{"bat", +1, false, false, true, false, "BatConfuseAnim", "GrizLetAnim"};
+const EnemyRules BatScript::kRules{.kind = "bat",
+                                    .gravity = +1,
+                                    .gravityWaitsForClimb = false,
+                                    .climbs = false,
+                                    .stoneEveryFrame = true,
+                                    .walkPoses = false,
+                                    .confuseState = "BatConfuseAnim",
+                                    .afterConfuse = "GrizLetAnim"};
 
 void BatScript::describe(sf::Describer<BatScript>& d) { describeShared(d); }
 
-void BatScript::start() { begin(traits); }
+void BatScript::start() { begin(kRules); }
 
-void BatScript::frame() { step(traits); }
+void BatScript::frame() { step(kRules); }
 
 }  // namespace stonefall

@@ -8,7 +8,7 @@ namespace stonefall {
 // stone above kills it even on the wing.
 class BatScript : public WalkingEnemyOf<BatScript> {
 public:
-    static const EnemyTraits traits;
+    static const EnemyRules kRules;
     static void describe(sf::Describer<BatScript>& d);
     void start() override;
     void frame() override;

@@ -6,7 +6,7 @@ namespace stonefall {
 
 // ---- the rules the bear and the bat share ---------------------------------------------------------
 
-void WalkingEnemy::begin(const EnemyTraits& t) {
+void WalkingEnemy::begin(const EnemyRules& t) {
     pos = body().position();
     zmeianim = body().animator ? &*body().animator : nullptr;
     if (!zmeianim)
@@ -32,7 +32,7 @@ void WalkingEnemy::die() {
     playOwn("dieanim");
 }
 
-void WalkingEnemy::confuse(const EnemyTraits& t) {
+void WalkingEnemy::confuse(const EnemyRules& t) {
     zmalmove = false;
     confused_ = true;
     playOwn(t.confuseState);
@@ -76,7 +76,7 @@ void WalkingEnemy::enter(plrScrpt& hub, int dx, int dy) {
     pos.y += float(dy);
 }
 
-void WalkingEnemy::decide(plrScrpt& hub, const EnemyTraits& t) {
+void WalkingEnemy::decide(plrScrpt& hub, const EnemyRules& t) {
     const int x = cx(), y = cy();
     const int ahead = right ? 1 : -1;
     auto walkable = [&](int dx, int dy) { return kEnemyWalkSet.has(hub.cellAt(x + dx, y + dy)); };
@@ -99,7 +99,7 @@ void WalkingEnemy::decide(plrScrpt& hub, const EnemyTraits& t) {
     }
 }
 
-void WalkingEnemy::step(const EnemyTraits& t) {
+void WalkingEnemy::step(const EnemyRules& t) {
     plrScrpt* hub = brd.get();
     if (!hub) {
         self().warnOnce("brd", "has no hub link (brd); it does nothing");
@@ -135,15 +135,22 @@ void WalkingEnemy::step(const EnemyTraits& t) {
 
 // ---- the bear ---------------------------------------------------------------------------------
 
-const EnemyTraits GrizzScript::traits{"bear", -1, true, true, false, true, "GrizzConfuse", nullptr};
+const EnemyRules GrizzScript::kRules{.kind = "bear",
+                                      .gravity = -1,
+                                      .gravityWaitsForClimb = true,
+                                      .climbs = true,
+                                      .stoneEveryFrame = false,
+                                      .walkPoses = true,
+                                      .confuseState = "GrizzConfuse",
+                                      .afterConfuse = nullptr};
 
 void GrizzScript::describe(sf::Describer<GrizzScript>& d) {
     describeShared(d);
     d.field("walk", &WalkingEnemy::walk).field("fg", &WalkingEnemy::fg);
 }
 
-void GrizzScript::start() { begin(traits); }
+void GrizzScript::start() { begin(kRules); }
 
-void GrizzScript::frame() { step(traits); }
+void GrizzScript::frame() { step(kRules); }
 
 }  // namespace stonefall

@@ -11,7 +11,7 @@ inline constexpr CodeSet kEnemyWalkSet{PlrCell::Empty, PlrCell::SpikeTrap, PlrCe
 
 // Where the bear and the bat differ: the bat is the bear turned upside down, without the climb
 // and without the idle pose.
-struct EnemyTraits {
+struct EnemyRules {
     const char* kind;           // for warnings: "bear", "bat"
     int gravity;                // -1: falls (the bear), +1: rises (the bat)
     bool gravityWaitsForClimb;  // no fall while `fg` is set, straight after a climb
@@ -46,17 +46,17 @@ public:
     int cy() const { return int(pos.y); }
 
 protected:
-    void begin(const EnemyTraits& t);
-    void step(const EnemyTraits& t);
+    void begin(const EnemyRules& t);
+    void step(const EnemyRules& t);
 
 private:
     sf::Engine& eng() { return body().engine(); }
     bool atRest() { return sf::sameSpot(body().position(), pos); }
     void playOwn(const char* state);
     void die();
-    void confuse(const EnemyTraits& t);
+    void confuse(const EnemyRules& t);
     void stoneTest(plrScrpt& hub);
-    void decide(plrScrpt& hub, const EnemyTraits& t);
+    void decide(plrScrpt& hub, const EnemyRules& t);
     void enter(plrScrpt& hub, int dx, int dy);
     void leave(plrScrpt& hub, int x, int y);
     void turn();
@@ -86,7 +86,7 @@ protected:
 // steps ahead, climbs one step, turns, and idles when boxed in.
 class GrizzScript : public WalkingEnemyOf<GrizzScript> {
 public:
-    static const EnemyTraits traits;
+    static const EnemyRules kRules;
     static void describe(sf::Describer<GrizzScript>& d);
     void start() override;
     void frame() override;

@@ -5,20 +5,22 @@ namespace stonefall {
 namespace {
 
 // The player's pose for each push; the climbing poses alternate with the vertical pushes in a row.
-const PushTraits::OwnStates kBoxPushStates{"New State 26", "New State 22", "New State 27",
-                                           "New State 23", "New State 25", "New State 24"};
+const PushRules::OwnStates kBoxPushStates{.upOdd = "New State 26",
+                                           .upEven = "New State 22",
+                                           .downOdd = "New State 27",
+                                           .downEven = "New State 23",
+                                           .right = "New State 25",
+                                           .left = "New State 24"};
 
-PushTraits boxPush() {
-    PushTraits t{PlrCell::Box};
-    t.ownCellTest = false;   // a mark it cannot act on yet does not stop a push
-    t.tools = PushTraits::ToolTest::BeforeInput;
-    t.cellsInCondition = true;
-    t.vertical = true;
-    t.cameraClamp = false;
-    t.ownStates = &kBoxPushStates;
-    return t;
-}
-const PushTraits kBoxPush = boxPush();
+const PushRules kBoxPush{
+    .own = PlrCell::Box,
+    .ownCellTest = false,   // a mark it cannot act on yet does not stop a push
+    .tools = PushRules::ToolTest::BeforeInput,
+    .cellsInCondition = true,
+    .vertical = true,
+    .cameraClamp = false,
+    .ownStates = &kBoxPushStates,
+};
 
 }  // namespace
 

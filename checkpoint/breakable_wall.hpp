@@ -5,7 +5,7 @@
 namespace stonefall {
 
 // What tells the two kinds of breakable wall apart.
-struct BreakWallTraits {
+struct BreakWallRules {
     PlrCell own;             // its code, and the code its chain passes the break on to
     bool writesOwnCode;      // writes its code into its cell at start
     CodeSet breaksAtOnce;    // marks that break it and clear its cell at once
@@ -15,14 +15,14 @@ struct BreakWallTraits {
 // passes the break on to every touching wall of its own kind 0.2 s later, ring by ring.
 // A hit mark stays in the cell until then; the chain's marks clear it at once.
 template <class T>
-class BreakWallBase : public sf::BehaviourOf<T> {
+class BreakWallCore : public sf::BehaviourOf<T> {
 public:
     sf::Link<plrScrpt> brd;
 
     static void describe(sf::Describer<T>& d) {
-        d.link("brd", &BreakWallBase::brd);
-        d.state("pos", &BreakWallBase::pos).state("x", &BreakWallBase::x).state("y", &BreakWallBase::y);
-        d.state("ff", &BreakWallBase::ff);
+        d.link("brd", &BreakWallCore::brd);
+        d.state("pos", &BreakWallCore::pos).state("x", &BreakWallCore::x).state("y", &BreakWallCore::y);
+        d.state("ff", &BreakWallCore::ff);
     }
     void start() override;
     void frame() override;
@@ -39,18 +39,18 @@ private:
 };
 
 // Breaks under the hammer.
-class BreakWallScript : public BreakWallBase<BreakWallScript> {
+class BreakWallScript : public BreakWallCore<BreakWallScript> {
 public:
-    static const BreakWallTraits kTraits;
+    static const BreakWallRules kRules;
 };
 
 // Breaks under blasts.
-class BreakWallScript2 : public BreakWallBase<BreakWallScript2> {
+class BreakWallScript2 : public BreakWallCore<BreakWallScript2> {
 public:
-    static const BreakWallTraits kTraits;
+    static const BreakWallRules kRules;
 };
 
-extern template class BreakWallBase<BreakWallScript>;
-extern template class BreakWallBase<BreakWallScript2>;
+extern template class BreakWallCore<BreakWallScript>;
+extern template class BreakWallCore<BreakWallScript2>;
 
 }  // namespace stonefall

@@ -4,18 +4,16 @@ namespace stonefall {
 
 namespace {
 
-PushTraits cartPush() {
-    PushTraits t{PlrCell::Cart};
-    t.ownCellTest = false;
-    t.tools = PushTraits::ToolTest::None;
-    t.cartOrder = true;
-    t.carryUp = &kCartPushedCarryUp;
-    t.wheelRight = "ТележкаAnimationRight";
-    t.wheelLeft = "ТележкаAnimationLeft";
-    t.cellsInCondition = true;
-    return t;
-}
-const PushTraits kCartPush = cartPush();
+const PushRules kCartPush{
+    .own = PlrCell::Cart,
+    .ownCellTest = false,
+    .tools = PushRules::ToolTest::None,
+    .cartOrder = true,
+    .carryUp = &kCartPushedCarryUp,
+    .wheelRight = "ТележкаAnimationRight",
+    .wheelLeft = "ТележкаAnimationLeft",
+    .cellsInCondition = true,
+};
 
 }  // namespace
 

@@ -2,11 +2,18 @@
 
 namespace stonefall {
 
-const ChestKind SundScript15::kKind{PlrCell::DiamondChest, &plrScrpt::fiolCoinAmount, "SundAnimation", false,
-                                    "diamond chest"};
-const ChestKind SundScriptKey::kKind{PlrCell::KeyChest, &plrScrpt::key, "SundAnimKey", true, "key chest"};
+const PlrChestRules SundScript15::kRules{.code = PlrCell::DiamondChest,
+                                    .counter = &plrScrpt::fiolCoinAmount,
+                                    .openingState = "SundAnimation",
+                                    .logsDestr = false,
+                                    .what = "diamond chest"};
+const PlrChestRules SundScriptKey::kRules{.code = PlrCell::KeyChest,
+                                     .counter = &plrScrpt::key,
+                                     .openingState = "SundAnimKey",
+                                     .logsDestr = true,
+                                     .what = "key chest"};
 
-void ChestBody::chestStart(sf::Behaviour& self, const ChestKind& kind) {
+void PlrChestCore::chestStart(sf::Behaviour& self, const PlrChestRules& kind) {
     pos = self.object().position();
     animator = self.object().animator ? &*self.object().animator : nullptr;
     if (!animator)
@@ -14,7 +21,7 @@ void ChestBody::chestStart(sf::Behaviour& self, const ChestKind& kind) {
                            "\" has no animator; it opens without animation");
 }
 
-void ChestBody::chestFrame(sf::Behaviour& self, const ChestKind& kind) {
+void PlrChestCore::chestFrame(sf::Behaviour& self, const PlrChestRules& kind) {
     plrScrpt* h = brd.get();
     if (!h) {
         self.warnOnce("brd", "has no hub link (brd); it never opens");
@@ -51,7 +58,7 @@ void ChestBody::chestFrame(sf::Behaviour& self, const ChestKind& kind) {
     if (!animator && !fff) self.engine().destroy(&self.object());
 }
 
-void ChestBody::closeOut(sf::Behaviour& self, plrScrpt& hub) {
+void PlrChestCore::closeOut(sf::Behaviour& self, plrScrpt& hub) {
     hub.pospl.z = -4;
     hub.object().setPosition(hub.pospl);
     hub.enableInput();

@@ -18,19 +18,17 @@ constexpr CodeSet kSoftLanding{PlrCell::Empty, PlrCell::ArenaVerticalSnake};
 // A carried box hands no carry mark to what stands on it.
 constexpr CodeSet kNothingRides{};
 
-PushTraits tntPush() {
-    PushTraits t{PlrCell::TntBox};
-    t.tools = PushTraits::ToolTest::BeforeInput;   // with a tool on the push step is skipped
-    return t;
-}
-const PushTraits kTntPush = tntPush();
+const PushRules kTntPush{
+    .own = PlrCell::TntBox,
+    .tools = PushRules::ToolTest::BeforeInput,   // with a tool on the push step is skipped
+};
 
 // The falling object whose code stands in a cell, if it is one.
-const FallingBody* fallingBodyAt(const plrScrpt& hub, int x, int y) {
+const FallingCore* fallingBodyAt(const plrScrpt& hub, int x, int y) {
     const sf::ObjectId id = hub.occupantAt(x, y);
     if (id == 0) return nullptr;
     for (const auto& o : hub.engine().objects())
-        if (o->id() == id) return o->removalPending() ? nullptr : o->get<FallingBody>();
+        if (o->id() == id) return o->removalPending() ? nullptr : o->get<FallingCore>();
     return nullptr;
 }
 
@@ -85,7 +83,7 @@ bool BoxTNTscript::landed() const {
     // A stone or diamond under the box that is still on its way down is a column falling
     // together: it has only moved first this frame. It is ground once it has arrived.
     if (kStackSet.has(below)) {
-        const FallingBody* under = fallingBodyAt(h, x, y);
+        const FallingCore* under = fallingBodyAt(h, x, y);
         if (under && !under->atRest()) return false;
     }
     return true;

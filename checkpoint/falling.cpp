@@ -47,13 +47,13 @@ void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp) {
     }
 }
 
-bool FallingBody::hasHub() {
+bool FallingCore::hasHub() {
     if (brd) return true;
     self().warnOnce("brd", "has no hub link (brd); it stays still");
     return false;
 }
 
-void FallingBody::moveTo(PlrCell own, int dx, int dy, float newSpeed) {
+void FallingCore::moveTo(PlrCell own, int dx, int dy, float newSpeed) {
     plrScrpt& h = *hub();
     const int x = cx(), y = cy();
     h.vacate(x, y, body());
@@ -62,7 +62,7 @@ void FallingBody::moveTo(PlrCell own, int dx, int dy, float newSpeed) {
     speed = newSpeed;
 }
 
-bool FallingBody::destroyRule() {
+bool FallingCore::destroyRule() {
     plrScrpt* h = hub();
     if (!h || h->cellAt(cx(), cy()) != PlrCell::DestroyMark || !rulesRun()) return false;
     stnalmove = false;
@@ -72,7 +72,7 @@ bool FallingBody::destroyRule() {
     return true;
 }
 
-bool FallingBody::carryRule(PlrCell own, const CodeSet& carryUp) {
+bool FallingCore::carryRule(PlrCell own, const CodeSet& carryUp) {
     plrScrpt& h = *hub();
     const int x = cx(), y = cy();
     const PlrCell c = h.cellAt(x, y);
@@ -86,7 +86,7 @@ bool FallingBody::carryRule(PlrCell own, const CodeSet& carryUp) {
     return true;
 }
 
-bool FallingBody::hookRule(PlrCell own) {
+bool FallingCore::hookRule(PlrCell own) {
     plrScrpt& h = *hub();
     const int x = cx(), y = cy();
     const PlrCell c = h.cellAt(x, y);
@@ -98,14 +98,14 @@ bool FallingBody::hookRule(PlrCell own) {
     return true;
 }
 
-bool FallingBody::canFall(const CodeSet& stack) const {
+bool FallingCore::canFall(const CodeSet& stack) const {
     const plrScrpt& h = *hub();
     const int x = cx(), y = cy();
     const PlrCell below = h.cellAt(x, y - 1);
     return below == PlrCell::Empty || (h.cellAt(x, y - 2) == PlrCell::Empty && stack.has(below));
 }
 
-bool FallingBody::fallRule(PlrCell own, const CodeSet& stack, bool keepSpeed) {
+bool FallingCore::fallRule(PlrCell own, const CodeSet& stack, bool keepSpeed) {
     if (!canFall(stack)) return false;
     // In a stack the object writes its code into the cell of the one under it, which falls in
     // the same way, so the column moves as a whole.
@@ -114,7 +114,7 @@ bool FallingBody::fallRule(PlrCell own, const CodeSet& stack, bool keepSpeed) {
     return true;
 }
 
-bool FallingBody::blastLanding() {
+bool FallingCore::blastLanding() {
     plrScrpt& h = *hub();
     if (h.cellAt(cx(), cy() - 1) != PlrCell::Mine || k < 2) return false;
     h.array2D.set(cx(), cy() - 1, PlrCell::BlastMark);
@@ -122,7 +122,7 @@ bool FallingBody::blastLanding() {
     return true;
 }
 
-bool FallingBody::destroyLanding() {
+bool FallingCore::destroyLanding() {
     plrScrpt& h = *hub();
     if (h.cellAt(cx(), cy() - 1) != PlrCell::TntBox || k < 1) return false;
     h.array2D.set(cx(), cy() - 1, PlrCell::DestroyMark);
@@ -130,7 +130,7 @@ bool FallingBody::destroyLanding() {
     return true;
 }
 
-bool FallingBody::fallingHit(PlrCell own) {
+bool FallingCore::fallingHit(PlrCell own) {
     plrScrpt& h = *hub();
     if (h.cellAt(cx(), cy() - 1) != PlrCell::Player || k < 1) return false;
     k = 0;
@@ -143,7 +143,7 @@ bool FallingBody::fallingHit(PlrCell own) {
     return true;
 }
 
-bool FallingBody::rollRule(PlrCell own, const CodeSet& round, bool countRoll, bool lookAbove) {
+bool FallingCore::rollRule(PlrCell own, const CodeSet& round, bool countRoll, bool lookAbove) {
     plrScrpt& h = *hub();
     const int x = cx(), y = cy();
     if (!round.has(h.cellAt(x, y - 1))) return false;
@@ -161,7 +161,7 @@ bool FallingBody::rollRule(PlrCell own, const CodeSet& round, bool countRoll, bo
     return false;
 }
 
-void FallingBody::rollArc() {
+void FallingCore::rollArc() {
     if (ff) return;
     float t = timeCounter;
     const float dt = eng().deltaTime();
@@ -194,12 +194,12 @@ void FallingBody::rollArc() {
     timeCounter = 0;
 }
 
-PushOutcome FallingBody::pushStep(const PushTraits& t) {
+PushOutcome FallingCore::pushStep(const PushRules& t) {
     plrScrpt* h = hub();
     if (!h) return PushOutcome::NotAttempted;
     const bool toolOn = h->hammer || h->cruck;
-    if (t.tools == PushTraits::ToolTest::BeforeInput && toolOn) return PushOutcome::ToolBlocked;
-    const bool toolStops = t.tools == PushTraits::ToolTest::AfterInput && toolOn;
+    if (t.tools == PushRules::ToolTest::BeforeInput && toolOn) return PushOutcome::ToolBlocked;
+    const bool toolStops = t.tools == PushRules::ToolTest::AfterInput && toolOn;
     const int x = cx(), y = cy();
     auto condition = [&](KeypadDir d) {
         return directionInput(eng(), sw.get(), d) && (!t.ownCellTest || h->cellAt(x, y) == t.own) &&
@@ -222,12 +222,12 @@ PushOutcome FallingBody::pushStep(const PushTraits& t) {
         }
         const char* wheel = dx > 0 ? t.wheelRight : dx < 0 ? t.wheelLeft : nullptr;
         if (wheel && body().animator) body().animator->play(wheel);
-        std::span<const PushTraits::TurnClip> turns;
+        std::span<const PushRules::TurnClip> turns;
         if (dx > 0) turns = t.turnRight;
         else if (dx < 0) turns = t.turnLeft;
         if (!turns.empty() && body().animator) {
             const sf::Animator& a = *body().animator;
-            for (const PushTraits::TurnClip& c : turns) {
+            for (const PushRules::TurnClip& c : turns) {
                 if ((c.from && a.isName(c.from)) || (c.alsoFrom && a.isName(c.alsoFrom))) {
                     body().animator->play(c.clip);
                     break;
@@ -236,7 +236,7 @@ PushOutcome FallingBody::pushStep(const PushTraits& t) {
         }
         pos = pos + sf::Vec3{float(dx), float(dy), 0};
         if (!t.keepSpeed) speed = kMoveSpeed;
-        if (const PushTraits::OwnStates* s = t.ownStates) {
+        if (const PushRules::OwnStates* s = t.ownStates) {
             movePlayerAlong(*h, dx, dy, t.cameraClamp);
             if (dy != 0) ++k;
             const bool odd = k % 2 != 0;
@@ -254,8 +254,10 @@ PushOutcome FallingBody::pushStep(const PushTraits& t) {
         KeypadDir d;
         int dx, dy;
     };
-    static const Dir kFourWays[] = {
-        {KeypadDir::Up, 0, 1}, {KeypadDir::Down, 0, -1}, {KeypadDir::Right, 1, 0}, {KeypadDir::Left, -1, 0}};
+    static const Dir kFourWays[] = {{.d = KeypadDir::Up, .dx = 0, .dy = 1},
+                                    {.d = KeypadDir::Down, .dx = 0, .dy = -1},
+                                    {.d = KeypadDir::Right, .dx = 1, .dy = 0},
+                                    {.d = KeypadDir::Left, .dx = -1, .dy = 0}};
     const std::span<const Dir> all(kFourWays);
     const std::span<const Dir> order = t.vertical ? all : all.subspan(2);   // right and left only
     for (const Dir& d : order) {
@@ -267,9 +269,9 @@ PushOutcome FallingBody::pushStep(const PushTraits& t) {
     return PushOutcome::NotAttempted;
 }
 
-void FallingBody::pushSpin() { body().transform.rotation += -510.0f * float(p) * eng().deltaTime(); }
+void FallingCore::pushSpin() { body().transform.rotation += -510.0f * float(p) * eng().deltaTime(); }
 
-void FallingBody::glide() {
+void FallingCore::glide() {
     body().setPosition(sf::moveTowards(body().position(), pos, speed * eng().deltaTime()));
 }
 

@@ -29,7 +29,7 @@ struct FallingFields {
 };
 
 // How a pushable object departs from the push protocol of the stone.
-struct PushTraits {
+struct PushRules {
     enum class ToolTest { AfterInput, BeforeInput, None };
     PlrCell own;
     bool ownCellTest = true;      // the push needs the object's own code in its cell
@@ -83,9 +83,9 @@ enum class PushOutcome {
 
 // The named rules of the falling-object family. Each takes what differs between the objects
 // (own code, code sets, speeds) as data; each returns whether it fired.
-class FallingBody : public FallingFields {
+class FallingCore : public FallingFields {
 public:
-    virtual ~FallingBody() = default;
+    virtual ~FallingCore() = default;
     virtual sf::SceneObject& body() = 0;
     virtual const sf::SceneObject& body() const = 0;
     virtual sf::Behaviour& self() = 0;
@@ -123,7 +123,7 @@ public:
     void rollArc();
     void idleReset() { k = 0; }
     // The push step: right first, then left (up and down before them for a vertical pusher).
-    PushOutcome pushStep(const PushTraits& traits);
+    PushOutcome pushStep(const PushRules& rules);
     // Turning of the sprite while it glides after a push.
     void pushSpin();
     void glide();
@@ -152,7 +152,7 @@ inline constexpr CodeSet kStoneRound{PlrCell::Diamond, PlrCell::Stone, PlrCell::
 
 // Base of each falling object's behaviour: copying, and the family's fields described once.
 template <class T>
-class FallingObject : public sf::BehaviourOf<T>, public FallingBody {
+class FallingObject : public sf::BehaviourOf<T>, public FallingCore {
 public:
     sf::SceneObject& body() override { return this->object(); }
     const sf::SceneObject& body() const override { return this->object(); }

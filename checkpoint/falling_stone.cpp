@@ -4,7 +4,7 @@ namespace stonefall {
 
 namespace {
 
-const PushTraits kStonePush{PlrCell::Stone};
+const PushRules kStonePush{.own = PlrCell::Stone};
 
 }  // namespace
 

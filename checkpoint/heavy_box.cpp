@@ -4,12 +4,10 @@ namespace stonefall {
 
 namespace {
 
-PushTraits heavyBoxPush() {
-    PushTraits t{PlrCell::HeavyBox};
-    t.tools = PushTraits::ToolTest::BeforeInput;   // with a tool on, the fall counter is kept
-    return t;
-}
-const PushTraits kHeavyBoxPush = heavyBoxPush();
+const PushRules kHeavyBoxPush{
+    .own = PlrCell::HeavyBox,
+    .tools = PushRules::ToolTest::BeforeInput,   // with a tool on, the fall counter is kept
+};
 
 }  // namespace
 

@@ -6,7 +6,7 @@ namespace stonefall {
 
 namespace {
 
-const PushTraits kMinePush{PlrCell::Mine};
+const PushRules kMinePush{.own = PlrCell::Mine};
 
 // The blast visits the eight neighbours in this order. The order matters only to the player:
 // he is struck once, and a blinking player's cell is marked.

@@ -4,15 +4,18 @@
 
 namespace stonefall {
 
-const SpikeTraits& ShipLeft::traits() {
+const SpikeRules& ShipLeft::rules() {
     // The left spike drops through mines and still water, which stop the right one.
-    static constexpr SpikeTraits t{-1, PlrCell::SpikeLeft, PlrCell::HookRightMark,
-                                   CodeSet{PlrCell::Mine, PlrCell::Reserved17}};
+    static constexpr SpikeRules t{.ahead = -1,
+                                   .own = PlrCell::SpikeLeft,
+                                   .pullMark = PlrCell::HookRightMark,
+                                   .fallsInto = CodeSet{PlrCell::Mine, PlrCell::Reserved17}};
     return t;
 }
 
-const SpikeTraits& ShipRight::traits() {
-    static constexpr SpikeTraits t{+1, PlrCell::SpikeRight, PlrCell::HookLeftMark, CodeSet{}};
+const SpikeRules& ShipRight::rules() {
+    static constexpr SpikeRules t{
+        .ahead = +1, .own = PlrCell::SpikeRight, .pullMark = PlrCell::HookLeftMark, .fallsInto = CodeSet{}};
     return t;
 }
 
@@ -52,13 +55,13 @@ void SlidingSpike<T>::moveBy(plrScrpt& hub, int dx, int dy) {
     // A player who has stepped onto the spike keeps his code when it leaves him; the cell it
     // moves into is taken whatever it holds (the player it strikes, a mine it drops through).
     hub.vacate(x, y, this->object());
-    hub.occupy(x + dx, y + dy, T::traits().own, this->object());
+    hub.occupy(x + dx, y + dy, T::rules().own, this->object());
     pos = pos + sf::Vec3{float(dx), float(dy), 0};
 }
 
 template <class T>
 void SlidingSpike<T>::moveOn(plrScrpt& hub) {
-    const SpikeTraits& t = T::traits();
+    const SpikeRules& t = T::rules();
     const int x = cx(), y = cy();
     const PlrCell below = hub.cellAt(x, y - 1);
     if (open(below) || t.fallsInto.has(below)) {
@@ -83,7 +86,7 @@ void SlidingSpike<T>::frame() {
         this->warnOnce("brd", "has no hub link (brd); it does nothing");
         return;
     }
-    const SpikeTraits& t = T::traits();
+    const SpikeRules& t = T::rules();
     if (sf::sameSpot(this->object().position(), pos)) {
         const int x = cx(), y = cy();
         // Both ways shut: the spike stops, and a way that frees later costs it the wait again.

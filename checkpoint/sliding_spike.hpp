@@ -6,7 +6,7 @@
 namespace stonefall {
 
 // What tells one kind of sliding spike from the other: each is the other's mirror image.
-struct SpikeTraits {
+struct SpikeRules {
     int ahead;          // -1: slides left, +1: slides right
     PlrCell own;        // the code it writes into every cell it moves into
     PlrCell pullMark;   // the hook mark that moves it one cell back, toward the player
@@ -15,7 +15,7 @@ struct SpikeTraits {
 
 // A sliding spike: keeps moving one way, falls whenever it can, stops at obstacles and waits
 // half a second before it sets off again, and strikes the player it moves into or who steps
-// onto it. `T` gives the traits through `T::traits()`.
+// onto it. `T` gives its rules through `T::rules()`.
 template <class T>
 class SlidingSpike : public sf::BehaviourOf<T> {
 public:
@@ -52,13 +52,13 @@ private:
 // pulled one cell right by `PlrCell::HookRightMark`.
 class ShipLeft : public SlidingSpike<ShipLeft> {
 public:
-    static const SpikeTraits& traits();
+    static const SpikeRules& rules();
 };
 
 // Slides right; falls into open cells only; pulled one cell left by `PlrCell::HookLeftMark`.
 class ShipRight : public SlidingSpike<ShipRight> {
 public:
-    static const SpikeTraits& traits();
+    static const SpikeRules& rules();
 };
 
 }  // namespace stonefall

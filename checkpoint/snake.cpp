@@ -21,11 +21,42 @@ void describeSnake(sf::Describer<T>& d) {
 
 }  // namespace
 
-//                                  own                            vert   count  traps  confuse arena  mark1st form                     holds
-const SnakeTraits Zmei_7::kTraits{PlrCell::HorizontalSnake,        false, false, false, true,   false, false,  HitForm::EnemyUnguarded, false};
-const SnakeTraits Zmei_7Def::kTraits{PlrCell::ArenaHorizontalSnake, false, true, false, false,  false, false,  HitForm::EnemyUnguarded, false};
-const SnakeTraits Zmei_8::kTraits{PlrCell::VerticalSnake,          true,  false, true,  true,   false, true,   HitForm::Enemy,          true};
-const SnakeTraits Zmei_8Def::kTraits{PlrCell::ArenaVerticalSnake,  true,  true,  false, true,   true,  true,   HitForm::Enemy,          false};
+const PlrSnakeRules Zmei_7::kRules{.own = PlrCell::HorizontalSnake,
+                                  .vertical = false,
+                                  .counted = false,
+                                  .entersTraps = false,
+                                  .confusable = true,
+                                  .arena = false,
+                                  .markFirst = false,
+                                  .form = HitForm::EnemyUnguarded,
+                                  .holdsOnStrike = false};
+const PlrSnakeRules Zmei_7Def::kRules{.own = PlrCell::ArenaHorizontalSnake,
+                                     .vertical = false,
+                                     .counted = true,
+                                     .entersTraps = false,
+                                     .confusable = false,
+                                     .arena = false,
+                                     .markFirst = false,
+                                     .form = HitForm::EnemyUnguarded,
+                                     .holdsOnStrike = false};
+const PlrSnakeRules Zmei_8::kRules{.own = PlrCell::VerticalSnake,
+                                  .vertical = true,
+                                  .counted = false,
+                                  .entersTraps = true,
+                                  .confusable = true,
+                                  .arena = false,
+                                  .markFirst = true,
+                                  .form = HitForm::Enemy,
+                                  .holdsOnStrike = true};
+const PlrSnakeRules Zmei_8Def::kRules{.own = PlrCell::ArenaVerticalSnake,
+                                     .vertical = true,
+                                     .counted = true,
+                                     .entersTraps = false,
+                                     .confusable = true,
+                                     .arena = true,
+                                     .markFirst = true,
+                                     .form = HitForm::Enemy,
+                                     .holdsOnStrike = false};
 
 void Zmei_7::describe(sf::Describer<Zmei_7>& d) { describeSnake(d); }
 void Zmei_7Def::describe(sf::Describer<Zmei_7Def>& d) { describeSnake(d); }
@@ -43,12 +74,12 @@ void SnakeBody::snakeStart() {
         body().engine().warn("snake \"" + body().name + "\" has no animator; it never crawls, and goes at once when it dies");
 }
 
-const char* SnakeBody::stepState(const SnakeTraits& t) const {
+const char* SnakeBody::stepState(const PlrSnakeRules& t) const {
     if (!t.vertical) return "SnakeNewAnimation";
     return left ? "SnakeYMinus" : "SnakeYPlus";
 }
 
-void SnakeBody::snakeFrame(const SnakeTraits& t) {
+void SnakeBody::snakeFrame(const PlrSnakeRules& t) {
     if (removed_) return;
     plrScrpt* hub = brd.get();
     if (!hub) {
@@ -92,7 +123,7 @@ void SnakeBody::snakeFrame(const SnakeTraits& t) {
     body().setPosition(sf::moveTowards(body().position(), pos, body().engine().deltaTime() * speed));
 }
 
-void SnakeBody::step(plrScrpt& hub, const SnakeTraits& t) {
+void SnakeBody::step(plrScrpt& hub, const PlrSnakeRules& t) {
     const int x = cx(), y = cy();
     const int dx = t.vertical ? 0 : (left ? -1 : 1);
     const int dy = t.vertical ? (left ? -1 : 1) : 0;
@@ -117,13 +148,13 @@ void SnakeBody::step(plrScrpt& hub, const SnakeTraits& t) {
     zmeianim->play(stepState(t));
 }
 
-void SnakeBody::turn(const SnakeTraits& t) {
+void SnakeBody::turn(const PlrSnakeRules& t) {
     left = !left;
     if (!t.vertical) body().transform.scale.x = -body().transform.scale.x;
     zmeianim->play(stepState(t));
 }
 
-bool SnakeBody::hookSlide(plrScrpt& hub, const SnakeTraits& t) {
+bool SnakeBody::hookSlide(plrScrpt& hub, const PlrSnakeRules& t) {
     const int x = cx(), y = cy();
     const PlrCell c = hub.cellAt(x, y);
     int dx = 0;
@@ -172,7 +203,7 @@ void SnakeBody::leave(plrScrpt& hub, int x, int y) {
         hub.vacate(x, y, body());
 }
 
-void SnakeBody::finish(const SnakeTraits& t) {
+void SnakeBody::finish(const PlrSnakeRules& t) {
     removed_ = true;
     if (t.counted) --plrScrpt::zmdefcount;
     body().engine().destroy(&body());

@@ -8,7 +8,7 @@ namespace stonefall {
 class Sw;
 
 // How one kind of snake departs from the family's rules.
-struct SnakeTraits {
+struct PlrSnakeRules {
     PlrCell own;          // written into each cell it enters and back at the end of a confusion
     bool vertical;        // crawls up and down (`left` true: down), else left and right
     bool counted;         // an arena enemy: lowers plrScrpt::zmdefcount once it has died
@@ -46,12 +46,12 @@ public:
 
 protected:
     void snakeStart();
-    void snakeFrame(const SnakeTraits& t);
+    void snakeFrame(const PlrSnakeRules& t);
 
 private:
-    void step(plrScrpt& hub, const SnakeTraits& t);
-    void turn(const SnakeTraits& t);
-    bool hookSlide(plrScrpt& hub, const SnakeTraits& t);
+    void step(plrScrpt& hub, const PlrSnakeRules& t);
+    void turn(const PlrSnakeRules& t);
+    bool hookSlide(plrScrpt& hub, const PlrSnakeRules& t);
     void neighbourDeath(plrScrpt& hub);
     void stoneDeath(plrScrpt& hub);
     void hitMarkTest(plrScrpt& hub);
@@ -59,8 +59,8 @@ private:
     // Empties a cell the snake leaves or dies in. A cell someone has moved into since keeps its
     // code, and one the player still stands in (a blinking player it crawled over) is his again.
     void leave(plrScrpt& hub, int x, int y);
-    void finish(const SnakeTraits& t);
-    const char* stepState(const SnakeTraits& t) const;
+    void finish(const PlrSnakeRules& t);
+    const char* stepState(const PlrSnakeRules& t) const;
 
     float stepSpeed_ = 2;     // the glide speed of a step, as the scene set it
     bool dying_ = false;
@@ -74,13 +74,13 @@ public:
     const sf::SceneObject& body() const override { return this->object(); }
     sf::Behaviour& self() override { return *this; }
     void start() override { snakeStart(); }
-    void frame() override { snakeFrame(T::kTraits); }
+    void frame() override { snakeFrame(T::kRules); }
 };
 
 // The horizontal snake: strikes the player it crawls into even while he blinks.
 class Zmei_7 : public Snake<Zmei_7> {
 public:
-    static const SnakeTraits kTraits;
+    static const PlrSnakeRules kRules;
     static void describe(sf::Describer<Zmei_7>& d);
 };
 
@@ -88,14 +88,14 @@ public:
 // counted.
 class Zmei_7Def : public Snake<Zmei_7Def> {
 public:
-    static const SnakeTraits kTraits;
+    static const PlrSnakeRules kRules;
     static void describe(sf::Describer<Zmei_7Def>& d);
 };
 
 // The vertical snake: spares a blinking player, and crawls into spike traps, where it dies.
 class Zmei_8 : public Snake<Zmei_8> {
 public:
-    static const SnakeTraits kTraits;
+    static const PlrSnakeRules kRules;
     static void describe(sf::Describer<Zmei_8>& d);
 };
 
@@ -104,7 +104,7 @@ public:
 class Zmei_8Def : public Snake<Zmei_8Def> {
 public:
     Zmei_8Def() { speed = 3; }
-    static const SnakeTraits kTraits;
+    static const PlrSnakeRules kRules;
     static void describe(sf::Describer<Zmei_8Def>& d);
 };
 

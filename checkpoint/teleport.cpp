@@ -11,12 +11,16 @@ constexpr float kCopyDepth = -1;
 
 }  // namespace
 
-const TeleportKind TeleportLeftRight::kKind{KeypadDir::Right, 1, PlrCell::CarryRightMark, false,
-                                            "TeleportLeftRight"};
-const TeleportKind TeleportRightLeft::kKind{KeypadDir::Left, -1, PlrCell::CarryLeftMark, true,
-                                            "TeleportRightLeft"};
+const PlrTeleportRules TeleportLeftRight::kRules{.input = KeypadDir::Right,
+                                            .side = 1,
+                                            .carryMark = PlrCell::CarryRightMark,
+                                            .leftStepPose = false};
+const PlrTeleportRules TeleportRightLeft::kRules{.input = KeypadDir::Left,
+                                            .side = -1,
+                                            .carryMark = PlrCell::CarryLeftMark,
+                                            .leftStepPose = true};
 
-void TeleportBody::teleportStart(sf::Behaviour& self) {
+void PlrTeleportCore::teleportStart(sf::Behaviour& self) {
     pos = self.object().position();
     if (sf::SceneObject* partner = obj2.get()) {
         pos2 = partner->position();
@@ -26,7 +30,7 @@ void TeleportBody::teleportStart(sf::Behaviour& self) {
     }
 }
 
-void TeleportBody::teleportFrame(sf::Behaviour& self, const TeleportKind& kind) {
+void PlrTeleportCore::teleportFrame(sf::Behaviour& self, const PlrTeleportRules& kind) {
     plrScrpt* h = brd.get();
     if (!h) {
         self.warnOnce("brd", "has no hub link (brd); it sends nothing");
@@ -38,7 +42,7 @@ void TeleportBody::teleportFrame(sf::Behaviour& self, const TeleportKind& kind) 
     sendObject(self, kind, *h);
 }
 
-bool TeleportBody::sendPlayer(const TeleportKind& kind, plrScrpt& hub) {
+bool PlrTeleportCore::sendPlayer(const PlrTeleportRules& kind, plrScrpt& hub) {
     const int x = int(pos.x), y = int(pos.y), u = int(pos2.x), v = int(pos2.y);
     if (hub.cellAt(u, v) != PlrCell::Empty || hub.cellAt(x, y) != PlrCell::Player) return false;
     // A player killed while standing in the entry (a burn leaves his code in his cell) keeps
@@ -67,7 +71,7 @@ bool TeleportBody::sendPlayer(const TeleportKind& kind, plrScrpt& hub) {
     return true;
 }
 
-void TeleportBody::sendObject(sf::Behaviour& self, const TeleportKind& kind, plrScrpt& hub) {
+void PlrTeleportCore::sendObject(sf::Behaviour& self, const PlrTeleportRules& kind, plrScrpt& hub) {
     const int x = int(pos.x), y = int(pos.y), u = int(pos2.x), v = int(pos2.y);
     const int side = kind.side;
     // The player pushes from behind, and the copy needs room to move on from the exit.
@@ -77,15 +81,23 @@ void TeleportBody::sendObject(sf::Behaviour& self, const TeleportKind& kind, plr
     struct Choice {
         PlrCell code;
         PlrCell mark;   // what removes the object in the entry
-        sf::Link<sf::SceneObject> TeleportBody::*templ;
+        sf::Link<sf::SceneObject> PlrTeleportCore::*templ;
         const char* field;
         const char* what;
     };
     // An explosive box goes by a mark of its own, so that it leaves without a blast.
     static const Choice kChoices[] = {
-        {PlrCell::Stone, PlrCell::DestroyMark, &TeleportBody::stn, "stn", "stone"},
-        {PlrCell::Box, PlrCell::DestroyMark, &TeleportBody::bx, "bx", "box"},
-        {PlrCell::TntBox, PlrCell::RemoveMark, &TeleportBody::bx3, "bx3", "explosive box"},
+        {.code = PlrCell::Stone,
+         .mark = PlrCell::DestroyMark,
+         .templ = &PlrTeleportCore::stn,
+         .field = "stn",
+         .what = "stone"},
+        {.code = PlrCell::Box, .mark = PlrCell::DestroyMark, .templ = &PlrTeleportCore::bx, .field = "bx", .what = "box"},
+        {.code = PlrCell::TntBox,
+         .mark = PlrCell::RemoveMark,
+         .templ = &PlrTeleportCore::bx3,
+         .field = "bx3",
+         .what = "explosive box"},
     };
     const PlrCell here = hub.cellAt(x, y);
     const Choice* chosen = nullptr;

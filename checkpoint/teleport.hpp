@@ -10,12 +10,11 @@ namespace stonefall {
 
 // What tells the two one-way teleports apart: the direction that works them, which way they
 // send, and whether the player is given the pose of a step to the left on arrival.
-struct TeleportKind {
+struct PlrTeleportRules {
     KeypadDir input;     // also the player's facing after a jump
     int side;            // +1: the player pushes from the left and things go on to the right
     PlrCell carryMark;   // moves the copy one cell on from the exit
     bool leftStepPose;   // the player arrives with the pose of a step left from the exit
-    const char* what;    // for warnings
 };
 
 // A one-way teleport of the checkpoint board. It writes no code of its own: its cell is an
@@ -23,7 +22,7 @@ struct TeleportKind {
 // it and pressing its way, it moves him to the partner's cell; with a stone or a box pushed in
 // ahead of him, it removes that by a mark and makes a new one at the partner's cell, which a
 // carry mark moves one cell on.
-class TeleportBody {
+class PlrTeleportCore {
 public:
     sf::Vec3 pos;                     // its position, taken at start; its cell is the entry
     sf::Vec3 pos2;                    // the partner's position, taken at start; its cell is the exit
@@ -34,38 +33,38 @@ public:
 
 protected:
     void teleportStart(sf::Behaviour& self);
-    void teleportFrame(sf::Behaviour& self, const TeleportKind& kind);
+    void teleportFrame(sf::Behaviour& self, const PlrTeleportRules& kind);
 
 private:
-    bool sendPlayer(const TeleportKind& kind, plrScrpt& hub);
-    void sendObject(sf::Behaviour& self, const TeleportKind& kind, plrScrpt& hub);
+    bool sendPlayer(const PlrTeleportRules& kind, plrScrpt& hub);
+    void sendObject(sf::Behaviour& self, const PlrTeleportRules& kind, plrScrpt& hub);
     // Once per teleport and reason.
 
     bool hasPartner_ = false;
 };
 
 template <class T>
-class Teleport : public sf::BehaviourOf<T>, public TeleportBody {
+class Teleport : public sf::BehaviourOf<T>, public PlrTeleportCore {
 public:
     static void describe(sf::Describer<T>& d) {
-        d.field("pos", &TeleportBody::pos).field("pos2", &TeleportBody::pos2).link("obj2", &TeleportBody::obj2);
-        d.link("brd", &TeleportBody::brd).link("sw", &TeleportBody::sw);
-        d.link("stn", &TeleportBody::stn).link("bx", &TeleportBody::bx).link("bx3", &TeleportBody::bx3);
+        d.field("pos", &PlrTeleportCore::pos).field("pos2", &PlrTeleportCore::pos2).link("obj2", &PlrTeleportCore::obj2);
+        d.link("brd", &PlrTeleportCore::brd).link("sw", &PlrTeleportCore::sw);
+        d.link("stn", &PlrTeleportCore::stn).link("bx", &PlrTeleportCore::bx).link("bx3", &PlrTeleportCore::bx3);
     }
     void start() override { teleportStart(*this); }
-    void frame() override { teleportFrame(*this, T::kKind); }
+    void frame() override { teleportFrame(*this, T::kRules); }
 };
 
 // Works while the player presses right; sends to its partner, a TeleportRightLeft.
 class TeleportLeftRight final : public Teleport<TeleportLeftRight> {
 public:
-    static const TeleportKind kKind;
+    static const PlrTeleportRules kRules;
 };
 
 // Works while the player presses left; sends back to its partner.
 class TeleportRightLeft final : public Teleport<TeleportRightLeft> {
 public:
-    static const TeleportKind kKind;
+    static const PlrTeleportRules kRules;
 };
 
 }  // namespace stonefall

@@ -17,15 +17,30 @@ constexpr ActCodeSet kOwn{ActCell::Diamond};
 
 }  // namespace
 
-const DiamondRules DiamondScript::kRules{&kOpenOrBeam, &kRoundOrMine, &kOpenOrBeam, true, true, "ddestroy"};
+const DiamondRules DiamondScript::kRules{.fallInto = &kOpenOrBeam,
+                                         .rollOff = &kRoundOrMine,
+                                         .rollSide = &kOpenOrBeam,
+                                         .landsOnPlayer = true,
+                                         .storesProgress = true,
+                                         .pickupState = "ddestroy"};
 int Act1LevManager::* const DiamondScript::kCounted = &Act1LevManager::vsegoCoint;
 int Act1LevManager::* const DiamondScript::kPickupCount = &Act1LevManager::coinAmount;
 
-const DiamondRules FiolDiamScript::kRules{&kOpenOrBeam, &kRoundOrMine, &kOpenOrBeam, true, false, "FiolDDestroy"};
+const DiamondRules FiolDiamScript::kRules{.fallInto = &kOpenOrBeam,
+                                          .rollOff = &kRoundOrMine,
+                                          .rollSide = &kOpenOrBeam,
+                                          .landsOnPlayer = true,
+                                          .storesProgress = false,
+                                          .pickupState = "FiolDDestroy"};
 int Act1LevManager::* const FiolDiamScript::kCounted = &Act1LevManager::vsegoFiolCoint;
 int Act1LevManager::* const FiolDiamScript::kPickupCount = &Act1LevManager::fiolCoinAmount;
 
-const DiamondRules Diamond2csd1::kRules{&kOnlyEmpty, &kRound, &kOnlyEmpty, false, true, "ddestroy"};
+const DiamondRules Diamond2csd1::kRules{.fallInto = &kOnlyEmpty,
+                                        .rollOff = &kRound,
+                                        .rollSide = &kOnlyEmpty,
+                                        .landsOnPlayer = false,
+                                        .storesProgress = true,
+                                        .pickupState = "ddestroy"};
 int Level2Manager::* const Diamond2csd1::kCounted = &Level2Manager::vsegoCoint;
 int Level2Manager::* const Diamond2csd1::kPickupCount = &Level2Manager::coinAmount;
 

@@ -10,7 +10,7 @@ namespace {
 
 // The main hub's walk: its enterable codes, its ground (beams and wind are air) and a camera
 // that stops at column 40.
-const WalkRules kAct1Walk{&kEnterable, &isGround, 40};
+const WalkRules kAct1Walk{.enterable = &kEnterable, .ground = &isGround, .cameraMaxX = 40};
 
 }  // namespace
 
