@@ -8,22 +8,6 @@
 
 namespace stonefall {
 
-// Warnings a board object gives once each for its life (a missing link or part); `bit` names
-// the warning within the object.
-class OnceWarnings {
-public:
-    void warn(const sf::Behaviour& b, unsigned bit, const std::string& text) {
-        const std::uint32_t mask = std::uint32_t(1) << bit;
-        if (given_ & mask) return;
-        given_ |= mask;
-        const sf::TypeInfo* t = b.typeInfo();
-        b.engine().warn(std::string(t ? t->name : "board object") + " on \"" + b.object().name + "\": " + text);
-    }
-
-private:
-    std::uint32_t given_ = 0;
-};
-
 // Whether the player stands in cell (x, y) as far as a neighbour is concerned: the board shows
 // him there and his target is within half a cell of it. So the cell he is entering counts from
 // the half point of a step on, while a Player code that a map table left elsewhere does not.

@@ -13,12 +13,12 @@ void MapBox<D, Host>::start() {
     pos = this->object().position();
     if (D::kRules.destroyedByBlast) {
         animator = this->object().animator ? &*this->object().animator : nullptr;
-        if (!animator) warnings_.warn(*this, 0, "no animator; its destruction is not shown");
+        if (!animator) this->warnOnce("animator", "no animator; its destruction is not shown");
     }
-    if (!player) warnings_.warn(*this, 1, "no player linked; the box is never pushed");
+    if (!player) this->warnOnce("player", "no player linked; the box is never pushed");
     Host* m = brd.get();
     if (!m) {
-        warnings_.warn(*this, 2, "no manager linked; the box stands still and is on no board");
+        this->warnOnce("brd", "no manager linked; the box stands still and is on no board");
         return;
     }
     m->array2D.set(cellX(), cellY(), MapCell::Box);

@@ -42,7 +42,6 @@ private:
     float speed = 5;
     bool doomed_ = false;    // test1 started
     bool cleared_ = false;   // its cell has been cleared: it pushes no more
-    OnceWarnings warnings_;
 };
 
 class Boxcdsm final : public MapBox<Boxcdsm, Level2cdsmManager> {

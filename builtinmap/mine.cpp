@@ -19,11 +19,11 @@ void MinecsdmScript::describe(sf::Describer<MinecsdmScript>& d) {
 void MinecsdmScript::start() {
     pos = object().position();
     animator = object().animator ? &*object().animator : nullptr;
-    if (!animator) warnings_.warn(*this, 0, "no animator; the explosion is not shown");
-    if (!player) warnings_.warn(*this, 1, "no player linked; the mine is never pushed");
+    if (!animator) this->warnOnce("animator", "no animator; the explosion is not shown");
+    if (!player) this->warnOnce("player", "no player linked; the mine is never pushed");
     Level2cdsmManager* m = brd.get();
     if (!m) {
-        warnings_.warn(*this, 2, "no manager linked; the mine lies still and is on no board");
+        this->warnOnce("brd", "no manager linked; the mine lies still and is on no board");
         return;
     }
     m->array2D.set(cellX(), cellY(), MapCell::Mine);

@@ -47,7 +47,6 @@ private:
     sf::Vec3 pos;
     float speed = 5;
     bool exploding_ = false;   // test1 started: it starts once
-    OnceWarnings warnings_;
 };
 
 }  // namespace stonefall

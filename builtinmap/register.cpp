@@ -3,6 +3,7 @@
 #include "builtinmap/animated_walker.hpp"
 #include "builtinmap/boxes.hpp"
 #include "builtinmap/mine.hpp"
+#include "builtinmap/pickups.hpp"
 #include "builtinmap/stones.hpp"
 
 namespace stonefall {
@@ -16,6 +17,7 @@ void registerBuiltinmap(sf::Registry& registry) {
     registry.add<MinecsdmScript>("MinecsdmScript");
     registry.add<Boxcdsm>("Boxcdsm");
     registry.add<BoxLaz>("BoxLaz");
+    registerPickups(registry);
 }
 
 }  // namespace stonefall

@@ -13,10 +13,10 @@ void MapStone<D, Host>::describeStone(sf::Describer<D>& d) {
 template <class D, class Host>
 void MapStone<D, Host>::start() {
     pos = this->object().position();
-    if (!player) warnings_.warn(*this, 0, "no player linked; the stone is never pushed");
+    if (!player) this->warnOnce("player", "no player linked; the stone is never pushed");
     Host* m = brd.get();
     if (!m) {
-        warnings_.warn(*this, 1, "no manager linked; the stone lies still and is on no board");
+        this->warnOnce("brd", "no manager linked; the stone lies still and is on no board");
         return;
     }
     m->array2D.set(cellX(), cellY(), MapCell::Stone);

@@ -64,7 +64,6 @@ private:
     sf::Vec3 pos;
     float speed = 5;
     int km = 0;
-    OnceWarnings warnings_;
 };
 
 class Stone2csdmines final : public MapStone<Stone2csdmines, Level2cdsmManager> {
