@@ -2,6 +2,7 @@
 
 #include "builtinmap/animated_walker.hpp"
 #include "builtinmap/boxes.hpp"
+#include "builtinmap/breakable_walls.hpp"
 #include "builtinmap/mine.hpp"
 #include "builtinmap/pickups.hpp"
 #include "builtinmap/stones.hpp"
@@ -18,6 +19,8 @@ void registerBuiltinmap(sf::Registry& registry) {
     registry.add<Boxcdsm>("Boxcdsm");
     registry.add<BoxLaz>("BoxLaz");
     registerPickups(registry);
+    registry.add<BreakWall2csd2>("BreakWall2csd2");
+    registry.add<BreakWallcsd2mines1>("BreakWallcsd2mines1");
 }
 
 }  // namespace stonefall
