@@ -9,21 +9,6 @@
 
 namespace stonefall {
 
-int plrScrpt::vsegoFiolCoint = 0;
-int plrScrpt::fiolCoinAmount = 0;
-int plrScrpt::zmdefcount = 0;
-int plrScrpt::grzdefcount = 0;
-bool plrScrpt::booldef = false;
-int plrScrpt::key = 0;
-
-void resetCheckpointStatics() {
-    clearLevelStatics();
-    PauseScript::arraysec2D.fill(PlrCell::Empty);
-    PauseScript::GameIsPaused = false;
-    seivScript::seivFiolCoins = 0;
-    seivScript::seivKeys = 0;
-}
-
 void plrScrpt::describe(sf::Describer<plrScrpt>& d) {
     using P = plrScrpt;
     d.field("pospl", &P::pospl).field("speed", &P::speed).link("mcamera", &P::mcamera);

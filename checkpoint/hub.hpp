@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "checkpoint/cells.hpp"
+#include "checkpoint/level_statics.hpp"
 #include "platform/engine.hpp"
 #include "shell/keypad_dir.hpp"
 
@@ -100,9 +101,5 @@ private:
     std::vector<std::string> missingTemplates_;
     sf::Grid<sf::ObjectId, 32, 32, sf::ObjectId(0)> occupant_;
 };
-
-// Clears every static the checkpoint levels keep between scenes: the level statics, the
-// save-point snapshot and its counters. Retry and the world-menu exits do the same.
-void resetCheckpointStatics();
 
 }  // namespace stonefall

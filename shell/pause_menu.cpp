@@ -5,23 +5,6 @@
 
 namespace stonefall {
 
-bool CheckpointSnapshot::ft = false;
-PlrBoard CheckpointSnapshot::arraysec2D;
-int CheckpointSnapshot::checkpoint = 0;
-std::string CheckpointSnapshot::levelName;
-
-void clearLevelStatics() {
-    plrScrpt::vsegoFiolCoint = 0;
-    plrScrpt::fiolCoinAmount = 0;
-    plrScrpt::zmdefcount = 0;
-    plrScrpt::grzdefcount = 0;
-    plrScrpt::key = 0;
-    plrScrpt::booldef = false;
-    CheckpointSnapshot::checkpoint = 0;
-    CheckpointSnapshot::ft = false;
-    CheckpointSnapshot::levelName.clear();
-}
-
 void enterCheckpointLevel(sf::Engine& engine) {
     const std::string& scene = engine.activeSceneName();
     if (CheckpointSnapshot::levelName == scene) return;

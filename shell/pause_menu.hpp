@@ -2,6 +2,7 @@
 #include <string>
 
 #include "checkpoint/cells.hpp"
+#include "checkpoint/level_statics.hpp"
 #include "platform/engine.hpp"
 
 namespace stonefall {
@@ -78,10 +79,6 @@ class PauseScript1 final : public PauseMenu<PauseScript1> {
 public:
     static void describe(sf::Describer<PauseScript1>& d);
 };
-
-// What a world-menu exit does to the statics: the level statics, the snapshot flag and the
-// count of restores cleared, and the statics belonging to no level.
-void clearLevelStatics();
 
 // Called by the checkpoint hub first thing at its creation. Statics that belong to another
 // checkpoint level are cleared as a world-menu exit would, so a level never starts from a

@@ -6,10 +6,6 @@
 
 namespace stonefall {
 
-int seivScript::seivFiolCoins = 0;
-int seivScript::seivKeys = 0;
-int seivScript::lifes = 0;
-
 void seivScript::describe(sf::Describer<seivScript>& d) {
     d.field("pos", &seivScript::pos).link("brd", &seivScript::brd).link("sw", &seivScript::sw);
     d.link("psscrt", &seivScript::psscrt).field("ff", &seivScript::ff);

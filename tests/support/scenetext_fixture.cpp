@@ -66,7 +66,7 @@ std::string resourceOf(const std::vector<std::string>& picture, int x0, int y0) 
 }
 
 ScenetextGame::ScenetextGame(const ScenetextLevel& level) : game_(std::make_unique<TestGame>()) {
-    PauseScript::GameIsPaused = false;
+    resetCheckpointStatics();
     if (level.registerExtra) level.registerExtra(game_->registry);
     sf::AnimatorGraph g;
     g.name = "actplayer";
