@@ -3,6 +3,8 @@
 #include "builtinmap/animated_walker.hpp"
 #include "builtinmap/boxes.hpp"
 #include "builtinmap/breakable_walls.hpp"
+#include "builtinmap/laser_emitter.hpp"
+#include "builtinmap/lever_gate.hpp"
 #include "builtinmap/mine.hpp"
 #include "builtinmap/pickups.hpp"
 #include "builtinmap/stones.hpp"
@@ -21,6 +23,8 @@ void registerBuiltinmap(sf::Registry& registry) {
     registerPickups(registry);
     registry.add<BreakWall2csd2>("BreakWall2csd2");
     registry.add<BreakWallcsd2mines1>("BreakWallcsd2mines1");
+    registry.add<SamlazScript>("SamlazScript");
+    registry.add<SWDaugter2>("SWDaugter2");
 }
 
 }  // namespace stonefall
