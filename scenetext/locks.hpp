@@ -90,7 +90,6 @@ public:
     int cellY() const { return int(pos.y); }
 
 private:
-
     sf::Vec3 pos;
     sf::Vec3 posdver;
     sf::Link<sf::SceneObject> plr;

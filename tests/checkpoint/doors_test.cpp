@@ -8,8 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "checkpoint/doors.hpp"
+#include "checkpoint/arena.hpp"
+#include "checkpoint/bear_door.hpp"
+#include "checkpoint/door_markers.hpp"
 #include "checkpoint/locks.hpp"
+#include "checkpoint/pressure_plate.hpp"
 #include "support/checkpoint_fixture.hpp"
 
 using namespace stonefall;

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "scenetext/second_hub.hpp"
-#include "scenetext/second_hub_objects.hpp"
+#include "scenetext/second_hub_gate.hpp"
+#include "scenetext/second_hub_lever.hpp"
+#include "scenetext/second_hub_start.hpp"
+#include "scenetext/second_hub_web.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/swipe.hpp"
 #include "support/game_fixture.hpp"
