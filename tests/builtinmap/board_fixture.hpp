@@ -14,21 +14,11 @@
 #include "platform/content.hpp"
 #include "shell/swipe.hpp"
 #include "support/game_fixture.hpp"
+#include "support/map_legend.hpp"
 
 namespace stonefall::testing {
 
 inline constexpr float kMapDt = 1.0f / 60.0f;
-
-inline const std::map<char, MapCell>& mapLegend() {
-    static const std::map<char, MapCell> l{
-        {'.', MapCell::Empty},     {'#', MapCell::EdgeWall},   {'%', MapCell::Rock},     {'@', MapCell::Player},
-        {'S', MapCell::Stone},     {'M', MapCell::Mine},       {'B', MapCell::Box},      {'W', MapCell::BreakableWall},
-        {'g', MapCell::Soil},      {'D', MapCell::Diamond},    {'L', MapCell::LaserEmitter}, {'X', MapCell::BlastMark},
-        {'G', MapCell::ClosedGate}, {'H', MapCell::Hollow},    {'n', MapCell::Snake},    {'C', MapCell::ChainMark},
-        {'P', MapCell::Player},   // the player's code where the player is not
-    };
-    return l;
-}
 
 // An object a letter of the picture stands for: its behaviour type, the fields beyond the
 // usual links, and its animator graph ("" for none).

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "shell/pause_menu.hpp"
+#include "support/board_kit.hpp"
 
 namespace stonefall::testing {
 
@@ -33,17 +34,7 @@ const char* itemOf(ActCell c) {
 
 template <class F>
 void forPicture(const std::vector<std::string>& picture, int x0, int y0, F f) {
-    const int h = int(picture.size());
-    for (int row = 0; row < h; ++row) {
-        const std::string& line = picture[std::size_t(row)];
-        for (int i = 0; i < int(line.size()); ++i) {
-            const char ch = line[std::size_t(i)];
-            if (ch == ' ') continue;
-            auto it = scenetextLegend().find(ch);
-            if (it == scenetextLegend().end()) throw std::invalid_argument(std::string("no legend for '") + ch + "'");
-            f(x0 + i, y0 + h - 1 - row, it->second);
-        }
-    }
+    testing::forPicture(scenetextLegend(), picture, x0, y0, f, " ");
 }
 
 }  // namespace
@@ -119,29 +110,9 @@ void ScenetextGame::settle(int limit) {
 }
 
 std::vector<std::string> ScenetextGame::picture(int x0, int y0, int w, int h) {
-    std::map<ActCell, char> reverse;
-    for (const auto& [ch, c] : scenetextLegend()) reverse[c] = ch;
-    std::vector<std::string> out;
-    for (int y = y0 + h - 1; y >= y0; --y) {
-        std::string row;
-        for (int x = x0; x < x0 + w; ++x) {
-            auto it = reverse.find(at(x, y));
-            row += it == reverse.end() ? '?' : it->second;
-        }
-        out.push_back(row);
-    }
-    return out;
+    return boardPicture(scenetextLegend(), [&](int x, int y) { return at(x, y); }, x0, y0, w, h);
 }
 
-std::string ScenetextGame::trueParam() {
-    const sf::Animator* a = hub().playerAnimator();
-    std::string found;
-    for (const char* name : kMoveParams) {
-        if (!a || !a->getBool(name)) continue;
-        if (!found.empty()) return "many";
-        found = name;
-    }
-    return found;
-}
+std::string ScenetextGame::trueParam() { return oneTrueParam(hub().playerAnimator(), kMoveParams); }
 
 }  // namespace stonefall::testing
