@@ -47,6 +47,9 @@ public:
     virtual SceneObject* resolve(const std::string& objectName) = 0;   // nullptr: unknown
     virtual std::optional<std::string> textResource(const std::string& name) = 0;
     [[noreturn]] virtual void fail(const std::string& message) = 0;   // adds file and place
+    // The object whose fields are being set and its scene, for a message a field type writes
+    // itself: `object "Gun" of scene "lasers"`; empty outside a scene build.
+    virtual std::string bindingPlace() const { return {}; }
 };
 
 // How one field type goes to and from scene data. Specialise for game types as needed.

@@ -9,7 +9,8 @@ namespace sf {
 
 class SceneBuilder : public BindContext {
 public:
-    SceneBuilder(Engine& e, std::string where) : engine_(e), where_(std::move(where)) {}
+    SceneBuilder(Engine& e, std::string scene, std::string where)
+        : engine_(e), scene_(std::move(scene)), where_(std::move(where)) {}
 
     SceneObject* resolve(const std::string& name) override {
         for (auto* o : made_)
@@ -20,6 +21,10 @@ public:
     std::optional<std::string> textResource(const std::string& name) override { return engine_.content().text(name); }
     [[noreturn]] void fail(const std::string& message) override {
         throw SceneDataError(file_ + ": " + (path_.empty() ? "/" : path_) + ": " + message);
+    }
+    std::string bindingPlace() const override {
+        if (!binding_) return {};
+        return "object \"" + binding_->name + "\" of scene \"" + scene_ + "\"";
     }
 
     void build(const Json& data, bool additive);
@@ -45,7 +50,9 @@ private:
     }
 
     Engine& engine_;
+    std::string scene_;
     std::string where_;
+    const SceneObject* binding_ = nullptr;
     std::string file_;
     std::string path_;
     std::vector<SceneObject*> made_;
@@ -252,6 +259,7 @@ void SceneBuilder::bind(const Pendingbind& pb) {
     file_ = pb.file;
     const Json& j = *pb.json;
     SceneObject* o = pb.object;
+    binding_ = o;
     if (j.contains("parent")) {
         at(pb.path + "/parent");
         if (!j["parent"].is_string()) fail("expected an object name");
@@ -350,7 +358,7 @@ void Engine::buildScene(const std::string& name, int buildIndex, const Json& dat
     }
     events_.add("scene", (additive ? "add " : "load ") + name);
     std::size_t first = objects_.size();
-    SceneBuilder builder(*this, where);
+    SceneBuilder builder(*this, name, where);
     try {
         builder.build(data, additive);
     } catch (...) {

@@ -1,16 +1,22 @@
 #include "scenetext/register.hpp"
 
+#include "scenetext/beam_segments.hpp"
 #include "scenetext/box.hpp"
 #include "scenetext/chests.hpp"
 #include "scenetext/coin_counter.hpp"
 #include "scenetext/covers.hpp"
 #include "scenetext/diamonds.hpp"
 #include "scenetext/doors.hpp"
+#include "scenetext/frost_block.hpp"
+#include "scenetext/gun_tracks.hpp"
 #include "scenetext/hub.hpp"
 #include "scenetext/key_counters.hpp"
+#include "scenetext/laser_emitter.hpp"
+#include "scenetext/laser_guns.hpp"
 #include "scenetext/level_start.hpp"
 #include "scenetext/lever.hpp"
 #include "scenetext/locks.hpp"
+#include "scenetext/relay.hpp"
 #include "scenetext/mine.hpp"
 #include "scenetext/second_hub.hpp"
 #include "scenetext/second_hub_gate.hpp"
@@ -72,6 +78,31 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<SnakeVerxCnt>("SnakeVerxCnt");
     registry.add<SnakeVerxCntChest>("SnakeVerxCntChest");
     registry.add<MoroZiSnake>("MoroZiSnake");
+    registry.add<SamLazBHu3>("SamLazBHu3");
+    registry.add<SamLazBLEBO>("SamLazBLEBO");
+    registry.add<SamLazBPRABO>("SamLazBPRABO");
+    registry.add<Ly4Obj>("Ly4Obj");
+    registry.add<Ly4Left>("Ly4Left");
+    registry.add<Ly4Right>("Ly4Right");
+    registry.add<Ly4XRight>("Ly4XRight");
+    registry.add<SamLy4>("SamLy4");
+    registry.add<SLy4>("SLy4");
+    registry.add<Ly4Wniz>("Ly4Wniz");
+    registry.add<Levelact1>("Levelact1");
+    registry.add<SamLazEngine>("SamLazEngine");
+    registry.add<SamLazaBack1>("SamLazaBack1");
+    registry.add<SamLazaBack2>("SamLazaBack2");
+    registry.add<SamLazaBack3>("SamLazaBack3");
+    registry.add<SamLazaBack11>("SamLazaBack11");
+    registry.add<SamLazaBack12>("SamLazaBack12");
+    registry.add<SamLazaBack13>("SamLazaBack13");
+    registry.add<SamLazaBack21>("SamLazaBack21");
+    registry.add<SamLazaBack22>("SamLazaBack22");
+    registry.add<SamLazaBack23>("SamLazaBack23");
+    registry.add<WDLaz>("WDLaz");
+    registry.add<WDLy4BLeBo>("WDLy4BLeBo");
+    registry.add<WDLy4BPRaBo>("WDLy4BPRaBo");
+    registry.add<WdLazMakPropyck>("WdLazMakPropyck");
 }
 
 }  // namespace stonefall

@@ -14,7 +14,8 @@ const std::map<char, ActCell>& scenetextLegend() {
         {'S', ActCell::Stone},    {'M', ActCell::Mine},      {'d', ActCell::Diamond},   {'c', ActCell::Chest},
         {'e', ActCell::Enemy},    {'g', ActCell::Soil},      {'w', ActCell::Wind},      {'|', ActCell::BeamDown},
         {'-', ActCell::BeamLeft}, {'=', ActCell::BeamRight}, {'p', ActCell::Passage},   {'E', ActCell::EntranceDoor},
-        {'T', ActCell::TeleportIn}, {'*', ActCell::BlastMark}};
+        {'T', ActCell::TeleportIn}, {'*', ActCell::BlastMark}, {'U', ActCell::TeleportOut}, {'G', ActCell::ShutGate},
+        {'R', ActCell::Relay},    {'L', ActCell::LaserEmitter}, {'+', ActCell::BeamCross}};
     return legend;
 }
 
