@@ -93,22 +93,13 @@ void BeamSegment<D>::describe(sf::Describer<D>& d) {
     d.field("jiv", &BeamSegment::jiv).state("pos", &BeamSegment::pos);
 }
 
-template <class D>
-void BeamSegment<D>::warnOnce(std::string_view key, std::string_view text) {
-    // Only a handful of keys exist; each gets its own bit.
-    const unsigned bit = key == "brd" ? 1u : key == "player" ? 2u : 4u;
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    this->engine().warn(std::string(this->typeInfo() ? this->typeInfo()->name : "beam segment") + " on \"" +
-                        this->object().name + "\": " + std::string(text));
-}
 
 template <class D>
 void BeamSegment<D>::start() {
     pos = this->object().position();
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce("brd", "no hub linked; the segment is on no board and does nothing");
+        this->warnOnce("brd", "no hub linked; the segment is on no board and does nothing");
         return;
     }
     if (!takeCell(*hub, cellX(), cellY(), D::kRules.code)) {
@@ -149,7 +140,7 @@ void BeamSegment<D>::frame() {
     if (own == ActCell::Player || ahead == ActCell::Player) {
         sf::SceneObject* p = player.get();
         if (!p)
-            warnOnce("player", "no player linked; the beam cannot tell whether the player rests in it");
+            this->warnOnce("player", "no player linked; the beam cannot tell whether the player rests in it");
         else if (sf::sameSpot(p->position(), hub->pospl))
             killPlayer(hub, this->object(), loseMenuUI, cause, "Tbl YMEP");
     }
@@ -177,7 +168,7 @@ void Ly4XRight::start() {
     pos = object().position();
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        engine().warn("Ly4XRight on \"" + object().name + "\": no hub linked; the crossing is on no board");
+        warnOnce("brd", "no hub linked; the crossing is on no board");
         return;
     }
     if (!takeCell(*hub, int(pos.x), int(pos.y), ActCell::BeamCross)) {
@@ -194,7 +185,7 @@ void SamLy4::start() {
     pos = object().position();
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        engine().warn("SamLy4 on \"" + object().name + "\": no hub linked; the beam piece is on no board");
+        warnOnce("brd", "no hub linked; the beam piece is on no board");
         gone_ = true;
         return;
     }

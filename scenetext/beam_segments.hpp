@@ -68,11 +68,8 @@ public:
 
 private:
     void leave(const char* line);
-    // One warning per key for the life of the piece (copies keep the ones made).
-    void warnOnce(std::string_view key, std::string_view text);
 
     sf::Vec3 pos;
-    unsigned warned_ = 0;
 };
 
 // The laser segments, firing down, left and right.

@@ -24,12 +24,6 @@ void WDLaz::describe(sf::Describer<WDLaz>& d) {
     d.link("sw", &WDLaz::sw).link("brd", &WDLaz::brd).state("pos", &WDLaz::pos);
 }
 
-void WDLaz::warnOnce(std::string_view key, std::string_view text) {
-    const unsigned bit = key == "brd" ? 1u : key == "player" ? 2u : key == "prflBLb" ? 4u : 8u;
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    engine().warn("WDLaz on \"" + object().name + "\": " + std::string(text));
-}
 
 void WDLaz::playSound() {
     if (maudio) maudio->play();

@@ -40,12 +40,10 @@ private:
     bool kick(Act1LevManager& hub, int dx);
     void fire(Act1LevManager& hub);
     void playSound();
-    void warnOnce(std::string_view key, std::string_view text);
 
     sf::Vec3 pos;
     sf::Animator* anim = nullptr;        // the player's
     sf::SoundSource* maudio = nullptr;   // its own
-    unsigned warned_ = 0;
 };
 
 }  // namespace stonefall

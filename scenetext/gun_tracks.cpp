@@ -20,14 +20,6 @@ void GunTrack<D, G>::describe(sf::Describer<D>& d) {
     d.link("brd", &GunTrack::brd).state("pos", &GunTrack::pos);
 }
 
-template <class D, class G>
-void GunTrack<D, G>::warnOnce(std::string_view key, std::string_view text) {
-    const unsigned bit = key == "brd" ? 1u : key == "player" ? 2u : 4u;
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    this->engine().warn(std::string(this->typeInfo() ? this->typeInfo()->name : "gun track") + " on \"" +
-                        this->object().name + "\": " + std::string(text));
-}
 
 template <class D, class G>
 void GunTrack<D, G>::start() {
@@ -39,17 +31,17 @@ template <class D, class G>
 void GunTrack<D, G>::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce("brd", "no hub linked; the track moves nothing");
+        this->warnOnce("brd", "no hub linked; the track moves nothing");
         return;
     }
     G* g = gun.get();
     if (!g) {
-        warnOnce(D::kRules.gunField, std::string("no gun linked (") + D::kRules.gunField + "); the track moves nothing");
+        this->warnOnce(D::kRules.gunField, std::string("no gun linked (") + D::kRules.gunField + "); the track moves nothing");
         return;
     }
     sf::SceneObject* p = player.get();
     if (!p) {
-        warnOnce("player", "no player linked; the track moves nothing");
+        this->warnOnce("player", "no player linked; the track moves nothing");
         return;
     }
     const int x = int(pos.x), y = int(pos.y);

@@ -36,11 +36,9 @@ public:
     void frame() override;
 
 private:
-    void warnOnce(std::string_view key, std::string_view text);
 
     sf::Vec3 pos;
     sf::Animator* anim = nullptr;   // the player's
-    unsigned warned_ = 0;
 };
 
 // The down-firing gun pushed sideways: right, left, or either (right tested first).

@@ -20,12 +20,6 @@ void SamLazEngine::describe(sf::Describer<SamLazEngine>& d) {
     d.field("ko", &SamLazEngine::ko).field("po", &SamLazEngine::po);
 }
 
-void SamLazEngine::warnOnce(std::string_view key, std::string_view text) {
-    const unsigned bit = key == "brd" ? 1u : key == "player" ? 2u : 4u;
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    engine().warn("SamLazEngine on \"" + object().name + "\": " + std::string(text));
-}
 
 void SamLazEngine::start() {
     pos = object().position();

@@ -34,11 +34,9 @@ public:
 private:
     void walks(Act1LevManager& hub);
     void push(Act1LevManager& hub);
-    void warnOnce(std::string_view key, std::string_view text);
 
     sf::Vec3 pos;
     sf::Animator* anim = nullptr;   // the player's
-    unsigned warned_ = 0;
 };
 
 }  // namespace stonefall

@@ -13,21 +13,13 @@ void LaserGun<D>::describe(sf::Describer<D>& d) {
     d.link("loseMenuUI", &LaserGun::loseMenuUI).link("LazUI", &LaserGun::LazUI).link("brd", &LaserGun::brd);
 }
 
-template <class D>
-void LaserGun<D>::warnOnce(std::string_view key, std::string_view text) {
-    const unsigned bit = key == "brd" ? 1u : 2u;
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    this->engine().warn(std::string(this->typeInfo() ? this->typeInfo()->name : "laser gun") + " on \"" +
-                        this->object().name + "\": " + std::string(text));
-}
 
 template <class D>
 void LaserGun<D>::start() {
     pos = this->object().position();
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnce("brd", "no hub linked; the gun stands still and is on no board");
+        this->warnOnce("brd", "no hub linked; the gun stands still and is on no board");
         return;
     }
     hub->array2D.set(cellX(), cellY(), D::kRules.code);
@@ -41,7 +33,7 @@ void LaserGun<D>::frame() {
         const int ax = cellX() + D::kRules.aheadX, ay = cellY() + D::kRules.aheadY;
         const ActCell ahead = hub->array2D.get(ax, ay);
         if (ahead == ActCell::Empty && !makeSegment(this->engine(), prefly4, ax, ay))
-            warnOnce("prefly4", "no beam template (prefly4); the gun fires nothing");
+            this->warnOnce("prefly4", "no beam template (prefly4); the gun fires nothing");
         // The gun's own cell is deadly ahead of it at once, not only once the player rests.
         if (ahead == ActCell::Player) killPlayer(hub, this->object(), loseMenuUI, LazUI, "Tbl YMEP");
     }

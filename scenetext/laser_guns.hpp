@@ -36,8 +36,6 @@ public:
     int cellY() const { return int(pos.y); }
 
 private:
-    void warnOnce(std::string_view key, std::string_view text);
-    unsigned warned_ = 0;
 };
 
 // Fires down.

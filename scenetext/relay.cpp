@@ -13,8 +13,7 @@ void WdLazMakPropyck::start() {
     pos = object().position();
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        if (!warnedHub_) engine().warn("WdLazMakPropyck on \"" + object().name + "\": no hub linked; the relay is on no board");
-        warnedHub_ = true;
+        warnOnce("brd", "no hub linked; the relay is on no board");
         return;
     }
     hub->array2D.set(int(pos.x), int(pos.y), ActCell::Relay);
@@ -35,10 +34,8 @@ void WdLazMakPropyck::frame() {
         board.set(x, y, ActCell::LaserRight);
         // The relayed beam starts only in a free cell of the board: whatever stands on the
         // right keeps its cell, and the beam waits for the next lighting.
-        if (board.get(x + 1, y) == ActCell::Empty && !makeSegment(engine(), prflBPR, x + 1, y) && !warnedTemplate_) {
-            warnedTemplate_ = true;
-            engine().warn("WdLazMakPropyck on \"" + object().name + "\": no frost template (prflBPR); nothing is relayed");
-        }
+        if (board.get(x + 1, y) == ActCell::Empty && !makeSegment(engine(), prflBPR, x + 1, y))
+            warnOnce("prflBPR", "no frost template (prflBPR); nothing is relayed");
         show(spr1);
     }
     if (board.get(x, y) == ActCell::LaserRight && !fed) {

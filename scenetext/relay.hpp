@@ -26,7 +26,6 @@ private:
     void show(const std::string& sprite);
 
     sf::Vec3 pos;
-    bool warnedHub_ = false, warnedTemplate_ = false;
 };
 
 }  // namespace stonefall
