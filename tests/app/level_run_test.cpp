@@ -1,6 +1,8 @@
 // The sample checkpoint level played by a script through the runner, as a bug report would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "app/runner.hpp"
@@ -68,4 +70,42 @@ TEST(LevelRun, TheSecondLevelsKeyLockAndMineOpenTheWayToTheExit) {
     const auto plays = eventsOf(r, "anim.play");
     for (const char* wanted : {"sundukkey SundAnimKey", "doorkey DoorKeyAnim", "grass GrassAnim", "mine minexplose"})
         EXPECT_NE(std::find(plays.begin(), plays.end(), wanted), plays.end()) << wanted;
+}
+
+TEST(LevelRun, TheLaserLevelIsSolvedPastBothGunsTheEmitterAndTheFrostBlockToItsDiamond) {
+    // Push the down gun aside along its track, the right gun down its track, the emitter out of
+    // the corridor, and the frost block twice so that the relay goes dark and the block drops
+    // into its pit; then the diamond behind the relayed beam can be taken.
+    sf::Json r = runJson({"lasers", "--frames", "1100", "--input", STONEFALL_FIXTURES_DIR "/lasers_to_diamond.txt"});
+    bool found = false;
+    for (const auto& o : r["objects"]) {
+        if (!o.contains("behaviours")) continue;
+        for (const auto& b : o["behaviours"]) {
+            if (b["type"] != "Act1LevManager") continue;
+            found = true;
+            EXPECT_EQ(b["fields"]["coinAmount"], 1);
+            EXPECT_EQ(b["fields"]["vsegoCoint"], 1);
+            EXPECT_EQ(b["fields"]["almove"], true);
+            EXPECT_EQ(b["fields"]["pospl"], (sf::Json{21.0, 6.0, -2.0}));
+        }
+        if (o["name"] == "Relay") {
+            EXPECT_EQ(o["sprite"]["name"], "relayDark");
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(eventsOf(r, "panel").empty()) << "no death on the way";
+    const auto logs = eventsOf(r, "log");
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "TblP"), logs.end()) << "the frost beams collapsed";
+}
+
+TEST(LevelRun, WalkingIntoTheLaserLevelsFirstBeamEndsTheAttempt) {
+    const std::string script = testing::TempDir() + "/lasers_into_beam.txt";
+    {
+        std::ofstream f(script);
+        for (int i = 0; i < 4; ++i) f << 10 + 30 * i << " key d down\n" << 11 + 30 * i << " key d up\n";
+    }
+    sf::Json r = runJson({"lasers", "--frames", "200", "--input", script});
+    const auto panels = eventsOf(r, "panel");
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "show LazUI"), panels.end());
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "show loseMenuUI"), panels.end());
 }
