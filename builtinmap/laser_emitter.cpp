@@ -68,11 +68,11 @@ void SamlazScript::push(Level3lazManager& m) {
 }
 
 void SamlazScript::playerOnShown(const sf::SceneObject* const* segments, int count) {
-    // Compared in all three coordinates, so a hidden segment never matches; one line at most.
+    // The same spot in all three coordinates, so a hidden segment never matches; one line at most.
     const sf::SceneObject* p = player.get();
     if (!p) return;
     for (int i = 0; i < count; ++i) {
-        if (p->position() == segments[i]->position()) {
+        if (sf::sameSpot(p->position(), segments[i]->position())) {
             engine().log().line("player die");
             return;
         }

@@ -1,0 +1,104 @@
+// The built-in-map levels with board objects, each played by a script through the runner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "app/runner.hpp"
+#include "platform/registry.hpp"
+
+namespace {
+
+sf::Json runJson(const std::string& scene, const std::string& script, int frames = 240) {
+    std::ostringstream out, err;
+    const std::vector<std::string> args = {scene, "--frames", std::to_string(frames), "--input",
+                                           std::string(STONEFALL_FIXTURES_DIR) + "/" + script, "--json"};
+    EXPECT_EQ(stonefall::runCommand(args, out, err), 0) << err.str();
+    return sf::Json::parse(out.str());
+}
+
+int count(const sf::Json& r, const std::string& kind, const std::string& text) {
+    int n = 0;
+    for (const auto& e : r["events"]) n += e["kind"] == kind && e["text"] == text;
+    return n;
+}
+
+// Where each object of that name stands, in creation order.
+std::vector<std::vector<float>> where(const sf::Json& r, const std::string& name) {
+    std::vector<std::vector<float>> out;
+    for (const auto& o : r["objects"])
+        if (o["name"] == name) out.push_back(o["position"].get<std::vector<float>>());
+    return out;
+}
+
+bool near(const std::vector<float>& p, float x, float y) {
+    return std::abs(p[0] - x) < 1e-3f && std::abs(p[1] - y) < 1e-3f;
+}
+
+std::vector<std::string> warnings(const sf::Json& r) {
+    std::vector<std::string> out;
+    for (const auto& e : r["events"])
+        if (e["kind"] == "warn") out.push_back(e["text"]);
+    return out;
+}
+
+}  // namespace
+
+TEST(MapLevelRun, GrassLevelDiamondsTakenAndTheStonePushedOffTheLedge) {
+    sf::Json r = runJson("level14", "level14_walk.txt");
+    EXPECT_TRUE(where(r, "Diamond").empty());
+    EXPECT_GT(count(r, "anim.play", "Diamond ddestroy"), 0);
+    ASSERT_EQ(where(r, "Stone").size(), 1u);
+    EXPECT_TRUE(near(where(r, "Stone")[0], 22, 3));   // pushed along row 7 and down the gap beyond
+    EXPECT_EQ(where(r, "Grass").size(), 3u);
+    // The lever has no scene-text hub here, so it is never pulled and the gate stays open.
+    EXPECT_EQ(warnings(r), (std::vector<std::string>{"SWScript on \"Lever\": no hub linked; the lever cannot be pulled"}));
+}
+
+TEST(MapLevelRun, FirstWallLevelBreaksARowAndTheWallAbove) {
+    sf::Json r = runJson("level2csd2", "level2csd2_walls.txt");
+    EXPECT_TRUE(where(r, "Wall").empty());
+    EXPECT_EQ(count(r, "anim.play", "Wall brkw3"), 1);
+    EXPECT_EQ(count(r, "anim.play", "Wall breakwalldest"), 2);
+    EXPECT_TRUE(near(where(r, "Player")[0], 5, 6));
+    EXPECT_TRUE(near(where(r, "Diamond")[0], 7, 7));   // fell onto the ledge
+    EXPECT_TRUE(warnings(r).empty());
+}
+
+TEST(MapLevelRun, SecondWallLevelStonePushedOffItsWeb) {
+    sf::Json r = runJson("level2csdm1", "level2csdm1_walls.txt");
+    EXPECT_TRUE(where(r, "Wall").empty());
+    EXPECT_TRUE(near(where(r, "Player")[0], 6, 18));
+    EXPECT_LT(where(r, "Stone")[0][1], 18);
+    EXPECT_EQ(where(r, "Web").size(), 1u);
+    EXPECT_TRUE(warnings(r).empty());
+}
+
+TEST(MapLevelRun, MineLevelStoneSetsOffTheMineWhichTakesTheBox) {
+    sf::Json r = runJson("level2cdsm", "level2cdsm_mine.txt");
+    EXPECT_EQ(count(r, "anim.play", "Mine minexplose"), 1);
+    EXPECT_EQ(count(r, "anim.play", "Box boxdestroy"), 1);
+    EXPECT_TRUE(where(r, "Mine").empty());
+    EXPECT_TRUE(where(r, "Box").empty());
+    EXPECT_TRUE(near(where(r, "Stone")[0], 40, 27));   // fell on into the mine's cell
+    EXPECT_TRUE(warnings(r).empty());
+}
+
+TEST(MapLevelRun, LaserLevelBoxHidesTheBeamsEnd) {
+    sf::Json r = runJson("level3laz", "level3laz_beam.txt");
+    EXPECT_EQ(count(r, "log", "player die"), 1);   // at rest on the first segment once
+    EXPECT_FLOAT_EQ(where(r, "laz1")[0][2], -1);
+    EXPECT_FLOAT_EQ(where(r, "laz2")[0][2], 2);
+    EXPECT_FLOAT_EQ(where(r, "laz3")[0][2], 2);
+    EXPECT_TRUE(near(where(r, "Box")[0], 3, 23));
+    EXPECT_TRUE(warnings(r).empty());
+}
+
+TEST(MapLevelRun, IceLevelIceVanishes) {
+    sf::Json r = runJson("level4pervuy", "level4pervuy_ice.txt");
+    EXPECT_EQ(where(r, "Ice").size(), 2u);
+    EXPECT_GT(count(r, "anim.play", "Ice icedestroy"), 0);
+    EXPECT_TRUE(near(where(r, "Player")[0], 6, 19));
+    EXPECT_TRUE(warnings(r).empty());
+}
