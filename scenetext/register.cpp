@@ -5,11 +5,14 @@
 #include "scenetext/chests.hpp"
 #include "scenetext/coin_counter.hpp"
 #include "scenetext/covers.hpp"
+#include "scenetext/crusher.hpp"
 #include "scenetext/diamonds.hpp"
 #include "scenetext/doors.hpp"
+#include "scenetext/flame_trap.hpp"
 #include "scenetext/frost_block.hpp"
 #include "scenetext/gun_tracks.hpp"
 #include "scenetext/hub.hpp"
+#include "scenetext/icicles.hpp"
 #include "scenetext/key_counters.hpp"
 #include "scenetext/laser_emitter.hpp"
 #include "scenetext/laser_guns.hpp"
@@ -28,6 +31,7 @@
 #include "scenetext/triggers.hpp"
 #include "scenetext/stones.hpp"
 #include "scenetext/teleports.hpp"
+#include "scenetext/wind.hpp"
 
 namespace stonefall {
 
@@ -103,6 +107,12 @@ void registerScenetext(sf::Registry& registry) {
     registry.add<WDLy4BLeBo>("WDLy4BLeBo");
     registry.add<WDLy4BPRaBo>("WDLy4BPRaBo");
     registry.add<WdLazMakPropyck>("WdLazMakPropyck");
+    registry.add<LdinkaLetScript>("LdinkaLetScript");
+    registry.add<LdinkaScript>("LdinkaScript");
+    registry.add<LepeshkaScript>("LepeshkaScript");
+    registry.add<BokFlameScript>("BokFlameScript");
+    registry.add<WdweterScript>("WdweterScript");
+    registry.add<WeterokScript>("WeterokScript");
 }
 
 }  // namespace stonefall
