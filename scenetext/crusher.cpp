@@ -1,7 +1,5 @@
 #include "scenetext/crusher.hpp"
 
-#include <string>
-
 #include "scenetext/hub.hpp"
 #include "scenetext/kill.hpp"
 
@@ -33,8 +31,7 @@ void LepeshkaScript::kill(Act1LevManager& hub) { killPlayer(&hub, object(), lose
 void LepeshkaScript::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        if (!warnedHub_) engine().warn("LepeshkaScript on \"" + object().name + "\": no hub linked; the crusher stays still");
-        warnedHub_ = true;
+        warnOnce("hub", "no hub linked; the crusher stays still");
         return;
     }
     const ActBoard& b = hub->array2D;

@@ -33,7 +33,6 @@ private:
     sf::Vec3 pos;
     sf::Animator* animator = nullptr;
     int x = 0, y = 0;
-    bool warnedHub_ = false;
 };
 
 }  // namespace stonefall

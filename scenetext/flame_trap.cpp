@@ -1,19 +1,11 @@
 #include "scenetext/flame_trap.hpp"
 
-#include <string>
-
 #include "scenetext/hub.hpp"
 #include "scenetext/kill.hpp"
 
 namespace stonefall {
 
 namespace {
-
-void warnOnceFor(sf::Behaviour& b, bool& flag, const char* text) {
-    if (flag) return;
-    flag = true;
-    b.engine().warn("BokFlameScript on \"" + b.object().name + "\": " + text);
-}
 
 void place(const sf::Link<sf::SceneObject>& flame, sf::Vec3 at, float z) {
     if (sf::SceneObject* o = flame.get()) o->setPosition({at.x, at.y, z});
@@ -36,17 +28,17 @@ void BokFlameScript::start() {
     if (Act1LevManager* hub = brd.get())
         hub->array2D.set(int(pos.x), int(pos.y), ActCell::FlameNozzle);
     else
-        warnOnceFor(*this, warnedHub_, "no hub linked; the trap stays dark");
+        warnOnce("hub", "no hub linked; the trap stays dark");
 }
 
 void BokFlameScript::frame() {
     if (!brd) {
-        warnOnceFor(*this, warnedHub_, "no hub linked; the trap stays dark");
+        warnOnce("hub", "no hub linked; the trap stays dark");
         return;
     }
     // A flame that is not there would burn where nobody can see it.
     if (!linked()) {
-        warnOnceFor(*this, warnedFlames_, "a flame is not linked; the trap stays dark");
+        warnOnce("flames", "a flame is not linked; the trap stays dark");
         return;
     }
     if (f && !isInvoking(&BokFlameScript::MyFunction1)) invoke(&BokFlameScript::MyFunction1, kStage);

@@ -39,7 +39,6 @@ private:
 
     sf::Vec3 pos, pos1, pos2, pos3;
     int lit_ = 0;
-    bool warnedHub_ = false, warnedFlames_ = false;
 };
 
 }  // namespace stonefall

@@ -10,12 +10,6 @@ namespace {
 // What the icicle leaves as air when it falls on: its hanging code, or its falling one.
 constexpr ActCodeSet kIcicleOwn{ActCell::Icicle, ActCell::Enemy};
 
-void warnOnceFor(sf::Behaviour& b, bool& flag, const char* type, const char* text) {
-    if (flag) return;
-    flag = true;
-    b.engine().warn(std::string(type) + " on \"" + b.object().name + "\": " + text);
-}
-
 void showPicture(sf::SceneObject& o, const std::string& picture) {
     if (picture.empty()) return;
     if (!o.sprite) o.sprite.emplace();
@@ -48,13 +42,13 @@ void LdinkaLetScript::start() {
     if (Act1LevManager* hub = brd.get())
         hub->array2D.set(cellX(), cellY(), ActCell::Icicle);
     else
-        warnOnceFor(*this, warnedHub_, "LdinkaLetScript", "no hub linked; the icicle never falls");
+        warnOnce("hub", "no hub linked; the icicle never falls");
 }
 
 void LdinkaLetScript::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnceFor(*this, warnedHub_, "LdinkaLetScript", "no hub linked; the icicle never falls");
+        warnOnce("hub", "no hub linked; the icicle never falls");
         return;
     }
     sf::SceneObject& self = object();
@@ -97,13 +91,13 @@ void LdinkaScript::describe(sf::Describer<LdinkaScript>& d) {
 void LdinkaScript::start() {
     pos = object().position();
     showPicture(object(), sprPol);
-    if (!brd) warnOnceFor(*this, warnedHub_, "LdinkaScript", "no hub linked; its picture never changes");
+    if (!brd) warnOnce("hub", "no hub linked; its picture never changes");
 }
 
 void LdinkaScript::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) {
-        warnOnceFor(*this, warnedHub_, "LdinkaScript", "no hub linked; its picture never changes");
+        warnOnce("hub", "no hub linked; its picture never changes");
         return;
     }
     if (f && icicleSees(hub->array2D, int(pos.x), int(pos.y))) {

@@ -41,7 +41,6 @@ private:
     bool f = true;    // still watching
     bool p = false;   // released
     sf::Animator* anim = nullptr;
-    bool warnedHub_ = false;
 };
 
 // A hanging icicle's picture: it changes once, the first time the player is seen below it.
@@ -58,7 +57,6 @@ public:
 private:
     sf::Vec3 pos;
     bool f = true;
-    bool warnedHub_ = false;
 };
 
 }  // namespace stonefall

@@ -49,15 +49,16 @@ void WdweterScript::start() {
     pos = object().position();
     if (Act1LevManager* hub = brd.get())
         hub->array2D.set(cellX(), cellY(), ActCell::WindMachine);
-    else if (!warnedHub_) {
-        warnedHub_ = true;
-        engine().warn("WdweterScript on \"" + object().name + "\": no hub linked; the machine stays still");
-    }
+    else
+        warnOnce("hub", "no hub linked; the machine stays still");
 }
 
 void WdweterScript::frame() {
     Act1LevManager* hub = brd.get();
-    if (!hub) return;
+    if (!hub) {
+        warnOnce("hub", "no hub linked; the machine stays still");
+        return;
+    }
     if (atRest()) restRules(*hub);
     if (hub->almove && atRest()) push(*hub);
     sf::SceneObject& self = object();
@@ -103,7 +104,10 @@ void WeterokScript::describe(sf::Describer<WeterokScript>& d) {
 
 void WeterokScript::start() {
     pos = object().position();
-    if (Act1LevManager* hub = brd.get()) hub->array2D.set(cellX(), cellY(), ActCell::Wind);
+    if (Act1LevManager* hub = brd.get())
+        hub->array2D.set(cellX(), cellY(), ActCell::Wind);
+    else
+        warnOnce("hub", "no hub linked; the wind cell is on no board");
 }
 
 void WeterokScript::frame() {

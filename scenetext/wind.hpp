@@ -36,7 +36,6 @@ private:
 
     KeypadDir nap = KeypadDir::None;   // the last sideways move
     bool fk = true;
-    bool warnedHub_ = false;
 };
 
 // One cell of a wind column: it stands on the machine or on another wind cell, copies itself
