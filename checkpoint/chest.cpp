@@ -41,7 +41,7 @@ void PlrChestCore::chestFrame(sf::Behaviour& self, const PlrChestRules& kind) {
     // Opened by the player standing still in it: he waits, drawn behind the chest, while it
     // opens, and what it held is his at once.
     if (fff && here == PlrCell::Player && h->atRest()) {
-        h->almove = false;
+        h->holdInput(plrScrpt::InputHold::Chest);
         h->pospl.z = 1;
         h->object().setPosition(h->pospl);
         ++*kind.counter;
@@ -61,7 +61,7 @@ void PlrChestCore::chestFrame(sf::Behaviour& self, const PlrChestRules& kind) {
 void PlrChestCore::closeOut(sf::Behaviour& self, plrScrpt& hub) {
     hub.pospl.z = -4;
     hub.object().setPosition(hub.pospl);
-    hub.enableInput();
+    hub.releaseInput(plrScrpt::InputHold::Chest);
     holdsPlayer_ = false;
     self.engine().destroy(&self.object());
 }

@@ -55,7 +55,7 @@ HitResult strikePlayer(plrScrpt& hub, HitForm form, const sf::Link<sf::SceneObje
         break;
     case HitForm::Burn:
         if (showHit) hub.play(burnState);
-        hub.almove = false;
+        hub.holdInput(plrScrpt::InputHold::Burn);
         return result;   // the death test waits for the end of the burn
     default: break;
     }
@@ -68,7 +68,7 @@ HitResult strikePlayer(plrScrpt& hub, HitForm form, const sf::Link<sf::SceneObje
 
 bool pollBurnEnd(plrScrpt& hub, const sf::Link<sf::SceneObject>& losePanel) {
     if (!hub.anim || !hub.anim->isName("OutOzog")) return false;
-    hub.enableInput();
+    hub.releaseInput(plrScrpt::InputHold::Burn);
     if (hub.life < 1) {
         killPlayer(hub, deathStateByDirection(hub), losePanel);
         return true;

@@ -120,8 +120,14 @@ void plrScrpt::vacate(int x, int y, const sf::SceneObject& who) {
     occupant_.set(x, y, 0);
 }
 
-void plrScrpt::enableInput() {
-    if (!dead) almove = true;
+void plrScrpt::holdInput(InputHold who) {
+    inputHolds_ |= std::uint8_t(who);
+    almove = false;
+}
+
+void plrScrpt::releaseInput(InputHold who) {
+    inputHolds_ &= std::uint8_t(~std::uint8_t(who));
+    if (!dead && inputHolds_ == 0) almove = true;
 }
 
 void plrScrpt::play(const std::string& state) {

@@ -68,8 +68,13 @@ public:
     void create() override;
     void frame() override;
 
-    // Gives input back, unless the player is dead.
-    void enableInput();
+    // Rules that stop the player each hold the input under their own name; it comes back only
+    // once every holder has let go, and never to a dead player. A burn that ends under the exit
+    // screen or while a lock turns leaves him standing.
+    enum class InputHold : std::uint8_t { Burn = 1, Lock = 2, Chest = 4, Exit = 8 };
+    void holdInput(InputHold who);
+    void releaseInput(InputHold who);
+    bool inputHeldBy(InputHold who) const { return (inputHolds_ & std::uint8_t(who)) != 0; }
     void play(const std::string& state);
     // The next pose of the walk cycle of a horizontal step onto ground; advances `fa`.
     void walkPose(bool right);
@@ -100,6 +105,7 @@ private:
     sf::Color tmp;
     std::vector<std::string> missingTemplates_;
     sf::Grid<sf::ObjectId, 32, 32, sf::ObjectId(0)> occupant_;
+    std::uint8_t inputHolds_ = 0;
 };
 
 }  // namespace stonefall

@@ -40,7 +40,7 @@ void DoorKey::showPlayer(plrScrpt& hub, bool shown) {
 void DoorKey::beginOpening(plrScrpt& hub, bool mirrored) {
     fd = false;
     plrScrpt::key -= 1;
-    hub.almove = false;
+    hub.holdInput(plrScrpt::InputHold::Lock);
     showPlayer(hub, false);
     holdsPlayer_ = true;
     if (mirrored && object().sprite) object().sprite->flipX = true;
@@ -52,7 +52,7 @@ void DoorKey::openDoor(plrScrpt& hub) {
     writeDoorCell(hub, doorX(), doorY(), PlrCell::Empty, PlrCell::Door);
     posdver.y += 1;
     showPlayer(hub, true);
-    hub.enableInput();
+    hub.releaseInput(plrScrpt::InputHold::Lock);
     holdsPlayer_ = false;
     writeDoorCell(hub, x(), y(), PlrCell::Wall, PlrCell::Lock);
 }
@@ -90,7 +90,7 @@ void DoorKey::frame() {
     // A lock that goes while it turns gives the player back all the same.
     if (going_ && holdsPlayer_) {
         showPlayer(*h, true);
-        h->enableInput();
+        h->releaseInput(plrScrpt::InputHold::Lock);
         holdsPlayer_ = false;
     }
 

@@ -37,6 +37,9 @@ void PlrTeleportCore::teleportFrame(sf::Behaviour& self, const PlrTeleportRules&
         return;
     }
     if (!hasPartner_) return;
+    // While a rule holds the player (a burn, a lock, the exit screen) he sends nothing: the step
+    // pose of a jump would cut his burn short, and with it the only thing that gives input back.
+    if (!h->almove) return;
     if (!h->atRest() || !directionInput(self.engine(), sw.get(), kind.input) || h->hammer || h->cruck) return;
     if (sendPlayer(kind, *h)) return;
     sendObject(self, kind, *h);

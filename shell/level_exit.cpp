@@ -75,7 +75,7 @@ void ExitScript::frame() {
 }
 
 void ExitScript::starRule(plrScrpt& hub) {
-    hub.almove = false;
+    hub.holdInput(plrScrpt::InputHold::Exit);
     fm = true;
     show(ExitBlackScreen, true);
     show(zv1, false);

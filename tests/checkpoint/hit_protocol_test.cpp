@@ -345,13 +345,13 @@ TEST(HitDeath, ADeadPlayerNeverGetsInputBack) {
     EXPECT_FALSE(s.hub().almove);
     EXPECT_FALSE(pollBurnEnd(s.hub(), drop.losepanel));
     EXPECT_FALSE(s.hub().almove);
-    s.hub().enableInput();
+    s.hub().releaseInput(plrScrpt::InputHold::Burn);
     EXPECT_FALSE(s.hub().almove);
 
     // A live player does get it back.
     HitScene live;
     live.hub().almove = false;
-    live.hub().enableInput();
+    live.hub().releaseInput(plrScrpt::InputHold::Burn);
     EXPECT_TRUE(live.hub().almove);
 }
 
@@ -563,7 +563,7 @@ TEST(HitBlink, EndsOnlyOnAFrameWithInput) {
     }
     EXPECT_TRUE(s.hub().mig);
     EXPECT_EQ(s.g.at(kPx, kPy), PlrCell::BlastMark);
-    s.hub().enableInput();
+    s.hub().almove = true;
     s.g.run(1);
     EXPECT_FALSE(s.hub().mig);
     EXPECT_EQ(s.g.at(kPx, kPy), PlrCell::Player);

@@ -385,3 +385,24 @@ TEST(TeleportSceneData, BorderExits) {
         EXPECT_EQ(g.e().objects().size(), objects);
     }
 }
+
+// A player burnt in an entry who holds its key goes nowhere until the burn is over: the jump's
+// step pose must not replace the burn, whose end is what gives him input back.
+TEST(TeleportPlayer, ABurningPlayerIsNotSentAndGetsInputBack) {
+    CheckpointGame g(level(kInB));
+    g.run(2);
+    strikePlayer(g.hub(), HitForm::Burn, {}, "Ozog");
+    g.hold("a");
+    g.run(3);
+    EXPECT_EQ(g.at(7, 1), PlrCell::Player);
+    EXPECT_EQ(g.hub().anim->currentStateName(), "Ozog");
+    // The burn runs its course; then the held key sends him.
+    for (int i = 0; i < 600 && !g.hub().almove; ++i) {
+        g.run(1);
+        pollBurnEnd(g.hub(), {});
+    }
+    ASSERT_TRUE(g.hub().almove);
+    g.run(1);
+    EXPECT_EQ(g.at(2, 1), PlrCell::Player);
+    EXPECT_EQ(g.at(7, 1), PlrCell::Empty);
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "checkpoint/hit.hpp"
 #include "shell/level_exit.hpp"
 #include "shell/pause_menu.hpp"
 #include "support/checkpoint_fixture.hpp"
@@ -237,6 +238,26 @@ TEST_F(ExitTest, FiresOnTheFirstFrameAtRestInItsCellAndOnlyOnce) {
     EXPECT_FALSE(shown("ExitBlackScreen"));
     EXPECT_EQ(starLines().size(), 2u);
     EXPECT_EQ(e().events().texts("prefs").size(), prefsWrites);
+}
+
+// A burn that ends under the exit screen gives back nothing: the exit took the input, and only
+// the exit could give it back.
+TEST_F(ExitTest, ABurnEndingUnderTheExitScreenLeavesThePlayerStill) {
+    start(corridor(2));
+    walkTo(2, "d");
+    ASSERT_TRUE(shown("ExitBlackScreen"));
+    strikePlayer(g->hub(), HitForm::Burn, {}, "Ozog");
+    g->hold("d");
+    bool ended = false;
+    for (int i = 0; i < 300; ++i) {
+        g->run(1);
+        ended = ended || g->hub().anim->isName("OutOzog");
+        pollBurnEnd(g->hub(), {});
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(g->hub().almove);
+    EXPECT_EQ(g->hub().pospl.x, 2.0f);
+    EXPECT_FALSE(g->hub().dead);
 }
 
 TEST_F(ExitTest, AnExitWithoutHubOrPanelsWarnsAndNeverFires) {
