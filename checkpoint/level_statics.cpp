@@ -19,6 +19,7 @@ bool CheckpointSnapshot::ft = false;
 PlrBoard CheckpointSnapshot::arraysec2D;
 int CheckpointSnapshot::checkpoint = 0;
 std::string CheckpointSnapshot::levelName;
+bool CheckpointSnapshot::restorePending = false;
 
 // The save point's counters.
 int seivScript::seivFiolCoins = 0;
@@ -35,6 +36,7 @@ void clearLevelStatics() {
     CheckpointSnapshot::checkpoint = 0;
     CheckpointSnapshot::ft = false;
     CheckpointSnapshot::levelName.clear();
+    CheckpointSnapshot::restorePending = false;
 }
 
 void resetCheckpointStatics() {

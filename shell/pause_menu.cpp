@@ -3,11 +3,28 @@
 #include "checkpoint/hub.hpp"
 #include "shell/save_point.hpp"
 
+#include <utility>
+
 namespace stonefall {
 
 void enterCheckpointLevel(sf::Engine& engine) {
     const std::string& scene = engine.activeSceneName();
-    if (CheckpointSnapshot::levelName == scene) return;
+    if (CheckpointSnapshot::levelName == scene) {
+        if (std::exchange(CheckpointSnapshot::restorePending, false)) return;
+        // The level's own counts are about to be made again from the board it is built from.
+        plrScrpt::zmdefcount = 0;
+        plrScrpt::grzdefcount = 0;
+        plrScrpt::booldef = false;
+        if (CheckpointSnapshot::ft) {
+            plrScrpt::fiolCoinAmount = seivScript::seivFiolCoins;
+            plrScrpt::key = seivScript::seivKeys;
+        } else {
+            plrScrpt::vsegoFiolCoint = 0;
+            plrScrpt::fiolCoinAmount = 0;
+            plrScrpt::key = 0;
+        }
+        return;
+    }
     // Statics that belong to no level are already clear, or were set on purpose before the
     // first level of a run: the level takes them as they are.
     if (!CheckpointSnapshot::levelName.empty()) clearLevelStatics();
@@ -79,6 +96,7 @@ void PauseMenu<T>::RetryStar() {
     plrScrpt::grzdefcount = 0;
     plrScrpt::booldef = false;
     ++checkpoint;
+    restorePending = true;
     this->engine().loadScene(this->engine().activeSceneIndex());
     Resume();
 }

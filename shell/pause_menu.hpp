@@ -19,6 +19,8 @@ struct CheckpointSnapshot {
     // The checkpoint level the snapshot and the level statics belong to; empty when they belong
     // to none (a new game, or just after a world-menu exit).
     static std::string levelName;
+    // Set by a restore for the load it asks for, so that load keeps the counters it set.
+    static bool restorePending;
 };
 
 // The pause menu of checkpoint and scene-text levels: pause and resume, retry, restore from the
@@ -82,7 +84,9 @@ public:
 
 // Called by the checkpoint hub first thing at its creation. Statics that belong to another
 // checkpoint level are cleared as a world-menu exit would, so a level never starts from a
-// snapshot or counters taken elsewhere; entering the same level again keeps them.
+// snapshot or counters taken elsewhere. Entering the same level again by any load but a retry
+// or a restore counts nothing twice: with a snapshot it starts from the counters saved with
+// it, as a restore would (without counting one); without, it counts afresh.
 void enterCheckpointLevel(sf::Engine& engine);
 
 }  // namespace stonefall

@@ -312,6 +312,41 @@ TEST_F(PauseTest, RestoreRebuildsFromTheSnapshotWithTheCountersSavedThere) {
     }
 }
 
+// A level entered again by a plain scene load (here the fixed-scene button of the first level)
+// counts nothing twice: without a snapshot it counts afresh, with one it starts from the counters
+// saved there, as a restore would, but without counting a restore.
+TEST_F(PauseTest, EnteringTheSameLevelAgainCountsNothingTwice) {
+    const std::vector<std::string> picture = {"##########", "#@.S.**.*#", "##########"};
+    for (bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "with a snapshot" : "without a snapshot");
+        resetCheckpointStatics();
+        start();
+        addLevelCopy("azt1", 12, picture);
+        e().loadSceneNow("azt1");
+        ASSERT_EQ(plrScrpt::vsegoFiolCoint, 3);
+        plrScrpt::fiolCoinAmount = 1;
+        plrScrpt::key = 1;
+        if (saved) walkTo(3);
+        ASSERT_EQ(PauseScript::ft, saved);
+        plrScrpt::fiolCoinAmount = 2;
+        plrScrpt::key = 0;
+        plrScrpt::zmdefcount = 2;
+        plrScrpt::booldef = true;
+
+        e().callOperation(g->game().obj("PauseMenu"), "", "firstscene", "");
+        g->run(1);
+        ASSERT_EQ(e().activeSceneName(), "azt1");
+        EXPECT_EQ(plrScrpt::vsegoFiolCoint, 3);
+        EXPECT_EQ(plrScrpt::fiolCoinAmount, saved ? 1 : 0);
+        EXPECT_EQ(plrScrpt::key, saved ? 1 : 0);
+        EXPECT_EQ(plrScrpt::zmdefcount, 0);
+        EXPECT_FALSE(plrScrpt::booldef);
+        EXPECT_EQ(PauseScript::checkpoint, 0) << "no restore was made";
+        EXPECT_EQ(PauseScript::ft, saved);
+        EXPECT_EQ(g->hub().pospl.x, saved ? 3.0f : 1.0f);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tools.
 
@@ -460,7 +495,7 @@ TEST_F(PauseTest, AnotherCheckpointLevelStartsWithoutTheSnapshotAndCountersOfThi
     EXPECT_EQ(sceneLoads(), loadsBefore);
 }
 
-TEST_F(PauseTest, EnteringTheSameLevelAgainKeepsItsSnapshotAndCounters) {
+TEST_F(PauseTest, EnteringTheSameLevelAgainKeepsItsSnapshotAndTheCountersSavedWithIt) {
     start();
     addLevelCopy("2u", 7);
     e().callOperation(g->game().obj("PauseMenu"), "", "secondsceneU", "");
@@ -478,7 +513,7 @@ TEST_F(PauseTest, EnteringTheSameLevelAgainKeepsItsSnapshotAndCounters) {
     EXPECT_EQ(g->hub().pospl.x, 3.0f);
     EXPECT_TRUE(PauseScript::ft);
     EXPECT_EQ(PauseScript::checkpoint, 1);
-    EXPECT_EQ(plrScrpt::fiolCoinAmount, 3) << "kept as the level left it";
+    EXPECT_EQ(plrScrpt::fiolCoinAmount, 2) << "as saved with the snapshot it is built from";
     EXPECT_EQ(plrScrpt::vsegoFiolCoint, 1);
 }
 
