@@ -30,6 +30,7 @@ bool ColouredDiamond<T, Own>::controllerIn(const char* state) const {
 template <class T, PlrCell Own>
 void ColouredDiamond<T, Own>::collect() {
     ++plrScrpt::fiolCoinAmount;
+    ++plrScrpt::colouredTaken;
     fff = false;
     if (diamanim) {
         diamanim->play("diamAnimation");

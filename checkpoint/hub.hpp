@@ -63,6 +63,9 @@ public:
     static int grzdefcount;
     static bool booldef;
     static int key;
+    // Of `fiolCoinAmount`, the hand-placed coloured diamonds taken: they are no part of the
+    // level's total, so "all diamonds taken" is judged without them.
+    static int colouredTaken;
 
     static void describe(sf::Describer<plrScrpt>& d);
     void create() override;

@@ -13,6 +13,7 @@ int plrScrpt::zmdefcount = 0;
 int plrScrpt::grzdefcount = 0;
 bool plrScrpt::booldef = false;
 int plrScrpt::key = 0;
+int plrScrpt::colouredTaken = 0;
 
 // The save-point snapshot the pause menus restore from.
 bool CheckpointSnapshot::ft = false;
@@ -24,11 +25,13 @@ bool CheckpointSnapshot::restorePending = false;
 // The save point's counters.
 int seivScript::seivFiolCoins = 0;
 int seivScript::seivKeys = 0;
+int seivScript::seivColouredTaken = 0;
 int seivScript::lifes = 0;
 
 void clearLevelStatics() {
     plrScrpt::vsegoFiolCoint = 0;
     plrScrpt::fiolCoinAmount = 0;
+    plrScrpt::colouredTaken = 0;
     plrScrpt::zmdefcount = 0;
     plrScrpt::grzdefcount = 0;
     plrScrpt::key = 0;
@@ -46,6 +49,7 @@ void resetCheckpointStatics() {
     PauseScript1::GameIsPaused = false;
     seivScript::seivFiolCoins = 0;
     seivScript::seivKeys = 0;
+    seivScript::seivColouredTaken = 0;
 }
 
 }  // namespace stonefall

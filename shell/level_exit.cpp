@@ -91,8 +91,8 @@ void ExitScript::starRule(plrScrpt& hub) {
     engine().log().line("zv1");
 
     // Hand-placed coloured diamonds add to the collected count without being part of the
-    // level's total, so a player who took them as well has more than the total, not less.
-    const bool all = plrScrpt::fiolCoinAmount >= plrScrpt::vsegoFiolCoint;
+    // level's total: they cannot stand in for a purple diamond left on the board.
+    const bool all = plrScrpt::fiolCoinAmount - plrScrpt::colouredTaken >= plrScrpt::vsegoFiolCoint;
     const bool restored = CheckpointSnapshot::checkpoint != 0;
     int stars = 0;
     if (all && !restored) {

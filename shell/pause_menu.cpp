@@ -17,10 +17,12 @@ void enterCheckpointLevel(sf::Engine& engine) {
         plrScrpt::booldef = false;
         if (CheckpointSnapshot::ft) {
             plrScrpt::fiolCoinAmount = seivScript::seivFiolCoins;
+            plrScrpt::colouredTaken = seivScript::seivColouredTaken;
             plrScrpt::key = seivScript::seivKeys;
         } else {
             plrScrpt::vsegoFiolCoint = 0;
             plrScrpt::fiolCoinAmount = 0;
+            plrScrpt::colouredTaken = 0;
             plrScrpt::key = 0;
         }
         return;
@@ -91,6 +93,7 @@ template <class T>
 void PauseMenu<T>::RetryStar() {
     if (!ft) return;
     plrScrpt::fiolCoinAmount = seivScript::seivFiolCoins;
+    plrScrpt::colouredTaken = seivScript::seivColouredTaken;
     plrScrpt::key = seivScript::seivKeys;
     plrScrpt::zmdefcount = 0;
     plrScrpt::grzdefcount = 0;

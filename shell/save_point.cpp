@@ -31,6 +31,7 @@ void seivScript::frame() {
             PauseScript::ft = true;
             seivFiolCoins = plrScrpt::fiolCoinAmount;
             seivKeys = plrScrpt::key;
+            seivColouredTaken = plrScrpt::colouredTaken;
             PauseScript::arraysec2D = hub->array2D;
         }
     }

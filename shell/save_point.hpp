@@ -20,6 +20,7 @@ public:
     // The counters saved with the snapshot.
     static int seivFiolCoins;
     static int seivKeys;
+    static int seivColouredTaken;   // of seivFiolCoins, the coloured diamonds
     static int lifes;
 
     static void describe(sf::Describer<seivScript>& d);

@@ -107,6 +107,7 @@ TEST_P(ColouredDiamondColour, SteppedIntoIsCountedAndEndsWithItsAnimation) {
     g.release("d");
     g.run(1);
     EXPECT_EQ(plrScrpt::fiolCoinAmount, 1);
+    EXPECT_EQ(plrScrpt::colouredTaken, 1) << "kept apart for the all-diamonds star";
     EXPECT_EQ(plays(g, "Gem0 diamAnimation"), 1);
     EXPECT_EQ(g.at(2, 1), PlrCell::Player);
     withGem(g, "Gem0", [](auto& d) { EXPECT_FALSE(d.fff); });

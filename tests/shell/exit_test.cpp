@@ -91,6 +91,7 @@ struct StarCase {
     const char* line;
     bool zv1, zv2, zv3;
     int stars;
+    int coloured = 0;   // of `collected`, hand-placed coloured diamonds
 };
 
 const StarCase kStarCases[] = {
@@ -99,7 +100,8 @@ const StarCase kStarCases[] = {
     {"all, restored", 4, 4, 2, "zv12", true, false, true, 2},
     {"not all, no restore", 4, 3, 0, "zv12", true, true, false, 2},
     {"no diamonds placed", 0, 0, 0, "zv123", true, true, true, 3},
-    {"a coloured diamond taken as well", 4, 5, 0, "zv123", true, true, true, 3},
+    {"a coloured diamond taken as well", 4, 5, 0, "zv123", true, true, true, 3, 1},
+    {"a coloured diamond in place of a purple one", 4, 4, 0, "zv12", true, true, false, 2, 1},
 };
 
 TEST_F(ExitTest, StarTableAgainstEveryEarlierRecord) {
@@ -113,6 +115,7 @@ TEST_F(ExitTest, StarTableAgainstEveryEarlierRecord) {
             e().events().clear();
             plrScrpt::vsegoFiolCoint = c.placed;
             plrScrpt::fiolCoinAmount = c.collected;
+            plrScrpt::colouredTaken = c.coloured;
             PauseScript::checkpoint = c.restores;
             g->run(1);
 
