@@ -268,11 +268,13 @@ TEST_F(CheckpointLoad, TextCountsDiamondsSnakesAndBearsOnTopOfPriorValues) {
     EXPECT_EQ(plrScrpt::fiolCoinAmount, 6);
     EXPECT_EQ(plrScrpt::key, 2);
 
-    // A second load of the same level counts again.
+    // A second load of the same level (no retry, no snapshot) counts afresh, never twice.
     CheckpointGame again(levelWithTemplates(textWith(tokens)), false);
-    EXPECT_EQ(plrScrpt::vsegoFiolCoint, 10 + 14);
-    EXPECT_EQ(plrScrpt::zmdefcount, 4 + 6);
-    EXPECT_EQ(plrScrpt::grzdefcount, 1 + 4);
+    EXPECT_EQ(plrScrpt::vsegoFiolCoint, 7);
+    EXPECT_EQ(plrScrpt::zmdefcount, 3);
+    EXPECT_EQ(plrScrpt::grzdefcount, 2);
+    EXPECT_EQ(plrScrpt::fiolCoinAmount, 0);
+    EXPECT_EQ(plrScrpt::key, 0);
 }
 
 TEST_F(CheckpointLoad, SnapshotCountsSnakesAndBearsButNotDiamonds) {
