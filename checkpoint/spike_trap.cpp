@@ -24,10 +24,10 @@ void szhipScript::frame() {
     } else if (!spent_) {
         const int x = int(pos.x), y = int(pos.y);
         const PlrCell here = hub->cellAt(x, y);
-        if (here == PlrCell::SpikeTrap && hub->cellAt(x, y + 1) == PlrCell::Stone) {
-            // Only the trap's own code is cleared: a player standing in it under a stone he
-            // holds up keeps his cell.
-            destroyed(*hub, x, y);
+        if ((here == PlrCell::SpikeTrap || here == PlrCell::Player) && hub->cellAt(x, y + 1) == PlrCell::Stone) {
+            // A stone on it destroys it, even one that arrives while the player glides in; only
+            // the trap's own code is cleared, so the player keeps his cell.
+            destroyed(*hub, x, y, here == PlrCell::SpikeTrap);
         } else if (here == PlrCell::TrapHitMark) {
             // The trap takes its cell back, so the enemy dying in it cannot clear it behind him.
             hub->occupy(x, y, PlrCell::SpikeTrap, object());
@@ -40,12 +40,14 @@ void szhipScript::frame() {
     if (zmeianim && zmeianim->isName("outdie")) engine().destroy(&object());
 }
 
-void szhipScript::destroyed(plrScrpt& hub, int x, int y) {
+void szhipScript::destroyed(plrScrpt& hub, int x, int y, bool clearCell) {
     spent_ = true;
     // The cell holds the trap's code, whoever the board last saw moving in: it is the trap's
     // to clear.
-    hub.occupy(x, y, PlrCell::SpikeTrap, object());
-    hub.vacate(x, y, object());
+    if (clearCell) {
+        hub.occupy(x, y, PlrCell::SpikeTrap, object());
+        hub.vacate(x, y, object());
+    }
     if (zmeianim)
         zmeianim->play("SzhipDie");
     else

@@ -22,7 +22,7 @@ public:
     bool spent() const { return spent_; }
 
 private:
-    void destroyed(plrScrpt& hub, int x, int y);
+    void destroyed(plrScrpt& hub, int x, int y, bool clearCell);
 
     bool spent_ = false;
 };

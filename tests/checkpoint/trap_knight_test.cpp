@@ -154,7 +154,8 @@ TEST(SpikeTrap, AStoneStandingOnItDestroysItAndFallsIn) {
     }
 }
 
-// The player dead in the trap under a stone: the trap must not clear his cell.
+// The player dead in the trap under a stone: the stone destroys the trap, which must not clear
+// his cell.
 TEST(SpikeTrap, AStoneAboveThePlayerInItLeavesHisCell) {
     CheckpointGame g(level({"#####", "#...#", "#@^.#", "#####"}));
     g.run(2);
@@ -166,8 +167,28 @@ TEST(SpikeTrap, AStoneAboveThePlayerInItLeavesHisCell) {
     g.hub().array2D.set(2, 2, PlrCell::Stone);
     g.run(60);
     EXPECT_EQ(g.at(2, 1), PlrCell::Player);
-    ASSERT_EQ(live<szhipScript>(g).size(), 1u);
-    EXPECT_FALSE(live<szhipScript>(g)[0]->spent());
+    EXPECT_TRUE(g.e().events().has("anim.state", "szhip SzhipDie"));
+}
+
+// A stone that arrives over the trap while the player glides into it destroys the trap all the
+// same: the player keeps his cell, and no trap is left to kill him when his glide ends.
+TEST(SpikeTrap, AStoneArrivingAsThePlayerGlidesInDestroysItAndSparesHim) {
+    CheckpointGame g(level({"#####", "#...#", "#@^.#", "#####"}));
+    g.run(2);
+    g.hold("d");
+    g.run(1);
+    g.release("d");
+    ASSERT_EQ(g.at(2, 1), PlrCell::Player);
+    ASSERT_FALSE(g.hub().atRest());
+    g.hub().array2D.set(2, 2, PlrCell::Stone);   // the stone's code, as it lands above
+    g.run(1);
+    EXPECT_EQ(g.at(2, 1), PlrCell::Player);
+    g.hub().array2D.set(2, 2, PlrCell::Empty);
+    g.run(60);
+    EXPECT_TRUE(g.e().events().has("anim.state", "szhip SzhipDie"));
+    EXPECT_EQ(g.at(2, 1), PlrCell::Player);
+    EXPECT_FALSE(g.hub().dead);
+    EXPECT_TRUE(g.hub().almove);
 }
 
 // Once destroyed, the trap kills no one who steps into its old cell while its last animation plays.
