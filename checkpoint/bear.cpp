@@ -120,8 +120,7 @@ void WalkingEnemy::step(const EnemyRules& t) {
         confused_ = false;
         // The enemy takes its cell back from the hammer's mark; a player who has stepped into
         // the marked cell meanwhile keeps it.
-        const sf::ObjectId who = hub->occupantAt(cx(), cy());
-        if (who == 0 || who == body().id()) hub->occupy(cx(), cy(), PlrCell::Bear, body());
+        hub->reclaim(cx(), cy(), PlrCell::Bear, body());
         zmalmove = true;
         playOwn(t.afterConfuse ? t.afterConfuse : (walk ? "GrizzWalk" : "GrizzIdle"));
     }

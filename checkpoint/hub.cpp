@@ -93,6 +93,9 @@ void plrScrpt::buildFromSnapshot() {
     for (int x = 0; x < 32; ++x) {
         for (int y = 0; y < 32; ++y) {
             PlrCell code = PauseScript::arraysec2D.get(x, y);
+            // A drop caught in mid-fall has no object to come back with (its spawner makes new
+            // ones): its code alone would block the shaft for good.
+            if (code == PlrCell::Drop) code = PlrCell::Empty;
             array2D.set(x, y, code);
             const TemplateEntry* e = entryForCode(code);
             if (!e) continue;
@@ -118,6 +121,11 @@ void plrScrpt::vacate(int x, int y, const sf::SceneObject& who) {
     if (there != 0 && there != who.id()) return;   // someone has moved in since
     array2D.set(x, y, PlrCell::Empty);
     occupant_.set(x, y, 0);
+}
+
+void plrScrpt::reclaim(int x, int y, PlrCell code, const sf::SceneObject& who) {
+    const sf::ObjectId there = occupant_.get(x, y);
+    if (there == 0 || there == who.id()) occupy(x, y, code, who);
 }
 
 void plrScrpt::holdInput(InputHold who) {

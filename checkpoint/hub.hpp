@@ -54,6 +54,9 @@ public:
     // order its members run in. Marks are written straight into array2D and leave the occupant.
     void occupy(int x, int y, PlrCell code, const sf::SceneObject& who);
     void vacate(int x, int y, const sf::SceneObject& who);
+    // Takes a cell back (an enemy at the end of its confusion, over the hammer's mark) unless
+    // another object, the player included, has moved in since.
+    void reclaim(int x, int y, PlrCell code, const sf::SceneObject& who);
     sf::ObjectId occupantAt(int x, int y) const { return occupant_.get(x, y); }
 
     // Level statics: they outlive scene loads.

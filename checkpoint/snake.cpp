@@ -95,8 +95,9 @@ void SnakeBody::snakeFrame(const PlrSnakeRules& t) {
         if (rest && !dying_) {
             if (t.arena) {
                 // The hook and the deaths do not wait for the end of a clip, nor for a confusion.
-                hookSlide(*hub, t);
-                if (ff) neighbourDeath(*hub);
+                // A frame that slides it on the hook skips the neighbour test: the new cell's
+                // neighbours are looked at once it has arrived there.
+                if (!hookSlide(*hub, t) && ff) neighbourDeath(*hub);
                 if (!dying_ && hub->cellAt(cx(), cy()) == PlrCell::DestroyMark) die(*hub, true);
                 if (!dying_) hitMarkTest(*hub);
             } else if (t.markFirst) {
@@ -109,8 +110,9 @@ void SnakeBody::snakeFrame(const PlrSnakeRules& t) {
             if (!dying_ && zmalmove && zmeianim && zmeianim->isName("New State")) step(*hub, t);
         }
         if (!dying_ && t.confusable && zmeianim && zmeianim->isName("outconfuse")) {
-            // Back to crawling: its code replaces the hammer's mark.
-            hub->occupy(cx(), cy(), t.own, body());
+            // Back to crawling: its code replaces the hammer's mark, as the bear's does, unless
+            // the player has stepped into the marked cell meanwhile.
+            hub->reclaim(cx(), cy(), t.own, body());
             zmalmove = true;
             zmeianim->play(stepState(t));
         }

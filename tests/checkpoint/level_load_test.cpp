@@ -303,7 +303,7 @@ TEST_F(CheckpointLoad, SnapshotKeepsMarksAndCodesWithoutATemplateAndMakesNothing
                             PlrCell::HitMark,       PlrCell::Door,           PlrCell::RemoveMark,
                             PlrCell::CarryLeftMark, PlrCell::CarryRightMark, PlrCell::DestroyMark,
                             PlrCell::ChainMark,     PlrCell::KnightLowerHalf, PlrCell::TrapHitMark,
-                            PlrCell::BearDoor,      PlrCell::Drop,           PlrCell::HookLeftMark,
+                            PlrCell::BearDoor,      PlrCell::HookLeftMark,
                             PlrCell::HookRightMark, PlrCell::SpreadingWaterLeft, PlrCell::WaterEndMark,
                             PlrCell::SpreadingWaterRight, PlrCell(10), PlrCell(200)};
     for (std::size_t i = 0; i < std::size(kept); ++i) PauseScript::arraysec2D.set(int(i), 12, kept[i]);
@@ -313,6 +313,15 @@ TEST_F(CheckpointLoad, SnapshotKeepsMarksAndCodesWithoutATemplateAndMakesNothing
         EXPECT_EQ(g.at(int(i), 12), kept[i]) << "code " << int(kept[i]);
     EXPECT_TRUE(createdObjects(g).empty());
     EXPECT_TRUE(g.e().log().warnings().empty());
+}
+
+// A drop falling when the snapshot was taken does not come back: its code goes with it.
+TEST_F(CheckpointLoad, SnapshotDropsNoCodeOfADropItCannotRestore) {
+    PauseScript::arraysec2D.set(4, 9, PlrCell::Drop);
+    PauseScript::ft = true;
+    CheckpointGame g(levelWithTemplates(textWith({})), false);
+    EXPECT_EQ(g.at(4, 9), PlrCell::Empty);
+    EXPECT_TRUE(createdObjects(g).empty());
 }
 
 TEST_F(CheckpointLoad, SnapshotOrangeDiamondBecomesASpikeAndABatCellABear) {

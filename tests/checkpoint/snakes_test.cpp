@@ -264,6 +264,32 @@ TEST_P(SnakeHammer, ConfusesUntilOutconfuse) {
     EXPECT_GT(stepPlays(), turnsBefore + 1) << "crawls again";
 }
 
+// The end of the confusion takes the cell back from the mark, never from a player who has
+// stepped into the marked cell meanwhile (as with the bear).
+TEST_P(SnakeHammer, APlayerWhoStepsIntoTheMarkKeepsHisCell) {
+    const Kind& k = GetParam();
+    if (k.code == PlrCell::ArenaHorizontalSnake) GTEST_SKIP() << "never marked";
+    Picture p = k.vertical ? Picture{"####", "#@s#", "####"} : Picture{"###", "#s#", "#@#", "###"};
+    const std::string key = k.vertical ? "d" : "w";
+    CheckpointGame g(level(withGlyph(p, k.glyph)));
+    SnakeBody& s = theSnake(g);
+    const int x = k.vertical ? 2 : 1, y = k.vertical ? 1 : 2;
+    g.hub().hammer = true;
+    g.hold(key);
+    g.run(2);
+    g.release(key);
+    g.hub().hammer = false;
+    ASSERT_EQ(g.at(x, y), PlrCell::HitMark);
+    g.hold(key);
+    g.run(30);
+    g.release(key);
+    ASSERT_EQ(g.at(x, y), PlrCell::Player);
+    for (int i = 0; i < 600 && !s.zmalmove; ++i) g.run(1);
+    ASSERT_TRUE(s.zmalmove);
+    EXPECT_EQ(g.at(x, y), PlrCell::Player);
+    EXPECT_EQ(count(g, PlrCell::Player), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SnakeHammer, ::testing::Values(kZmei7, kZmei7Def, kZmei8, kZmei8Def),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -451,6 +477,22 @@ TEST(SnakeHook, PullsTheConfusedArenaSnake) {
     g.run(60 * 3);
     EXPECT_TRUE(s.zmalmove);
     EXPECT_EQ(g.picture(0, 1, 6, 1), (Picture{"#@V..#"}));
+}
+
+// The neighbour-death test is skipped in the frame of a hook slide; once the snake has arrived,
+// the explosive box above its new cell kills it.
+TEST(SnakeHook, NoNeighbourDeathInTheFrameOfASlide) {
+    CheckpointGame g(level({"#####", "#####", "#V..#", "#####"}));
+    SnakeBody& s = theSnake(g);
+    g.hub().array2D.set(2, 2, PlrCell::TntBox);   // a code alone: nothing falls
+    g.hub().array2D.set(1, 1, PlrCell::HookRightMark);
+    g.run(1);
+    ASSERT_EQ(s.cx(), 2);
+    EXPECT_TRUE(s.ff);
+    EXPECT_EQ(g.at(2, 1), PlrCell::ArenaVerticalSnake);
+    for (int i = 0; i < 60 && s.ff; ++i) g.run(1);
+    EXPECT_FALSE(s.ff) << "dies once at rest in the new cell";
+    EXPECT_EQ(g.at(2, 1), PlrCell::Empty);
 }
 
 struct HookCase {
