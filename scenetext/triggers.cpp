@@ -52,23 +52,30 @@ void NevidObj::frame() {
     const sf::Link<sf::SceneObject>* doors[2] = {&dver1, &dver2};
     sf::Vec3* targets[2] = {&posdver1, &posdver2};
 
-    // The doors drop as soon as the player starts his step in: the cell below each door is
-    // the door's now, whatever stood there.
+    // The doors are let go as soon as the player starts his step in.
     if (fd && playerIn(*hub, pos)) {
-        for (int i = 0; i < 2; ++i) {
-            if (!*doors[i]) continue;
-            sf::Vec3& t = *targets[i];
-            board.set(int(t.x), int(t.y) - 1, ActCell::Door);
-            t.y -= 1;
-        }
+        for (int i = 0; i < 2; ++i) dropping_[i] = bool(*doors[i]);
         showPanel(defUI, true, *this);
         fd = false;
+    }
+    // A door drops only into a free cell: over a box or a stone it waits until the cell is
+    // clear, so nothing under it turns into a ghost the player could walk through.
+    for (int i = 0; i < 2; ++i) {
+        if (!dropping_[i]) continue;
+        sf::Vec3& t = *targets[i];
+        if (board.get(int(t.x), int(t.y) - 1) != ActCell::Empty) continue;
+        board.set(int(t.x), int(t.y) - 1, ActCell::Door);
+        t.y -= 1;
+        dropping_[i] = false;
+        dropped_[i] = true;
     }
     // Only a closed trap opens; two deaths in one frame still count as enough.
     if (!fd && fs && k >= kDeathsToOpen) {
         fs = false;
         for (int i = 0; i < 2; ++i) {
-            if (!*doors[i]) continue;
+            // A door still waiting to drop stays where it is.
+            dropping_[i] = false;
+            if (!dropped_[i]) continue;
             sf::Vec3& t = *targets[i];
             if (board.get(int(t.x), int(t.y)) == ActCell::Door) board.set(int(t.x), int(t.y), ActCell::Empty);
             t.y += 1;

@@ -39,6 +39,8 @@ private:
     sf::Vec3 pos;
     sf::Vec3 posdver1, posdver2;
     sf::SoundSource* maudio = nullptr;
+    bool dropping_[2] = {false, false};   // let go, waiting for a free cell below
+    bool dropped_[2] = {false, false};
 };
 
 // The invisible trigger of a chest that opens on a count: it counts the deaths of its snakes

@@ -345,7 +345,8 @@ void stepRight(ScenetextGame& g) {
 
 bool panelShown(ScenetextGame& g) { return g.game().obj("TrapUI").activeSelf(); }
 
-TEST(Trap, PlayerStepsInDoorsDropOverwritingABoxAndTwoDeathsLiftThem) {
+// A door drops only into a free cell: over the box it waits, and drops once the box has gone.
+TEST(Trap, PlayerStepsInDoorsDropIntoFreeCellsAndTwoDeathsLiftThem) {
     ScenetextGame g(doorTrap());
     g.run(1);
     auto* t = g.game().obj("Trap").get<NevidObj>();
@@ -354,8 +355,13 @@ TEST(Trap, PlayerStepsInDoorsDropOverwritingABoxAndTwoDeathsLiftThem) {
     stepRight(g);
     g.run(1);
     EXPECT_EQ(g.at(2, 4), ActCell::Door);
-    EXPECT_EQ(g.at(6, 4), ActCell::Door);   // the box's code gives way to the door's
+    EXPECT_EQ(g.at(6, 4), ActCell::Box) << "the box keeps its cell";
     EXPECT_TRUE(panelShown(g));
+    g.run(60);
+    EXPECT_FLOAT_EQ(g.game().obj("Door2").position().y, 5) << "waits over the box";
+    g.hub().array2D.set(6, 4, ActCell::Empty);   // the box is pushed away
+    g.run(1);
+    EXPECT_EQ(g.at(6, 4), ActCell::Door);
     g.run(120);
     EXPECT_FLOAT_EQ(g.game().obj("Door1").position().y, 4);
     EXPECT_FLOAT_EQ(g.game().obj("Door2").position().y, 4);
@@ -391,7 +397,7 @@ TEST(Trap, TwoDeathsInOneFrameStillLiftTheDoors) {
     t->k = 3;
     g.run(1);
     EXPECT_EQ(g.at(2, 4), ActCell::Empty);
-    EXPECT_EQ(g.at(6, 4), ActCell::Empty);
+    EXPECT_EQ(g.at(6, 4), ActCell::Box) << "the door over the box never dropped";
     EXPECT_FALSE(panelShown(g));
 }
 
@@ -408,7 +414,7 @@ TEST(Trap, CountReachedBeforeHeStepsInNeverShutsHimInForGood) {
     stepRight(g);
     g.run(120);
     EXPECT_EQ(g.at(2, 4), ActCell::Empty);
-    EXPECT_EQ(g.at(6, 4), ActCell::Empty);
+    EXPECT_EQ(g.at(6, 4), ActCell::Box);
     EXPECT_FLOAT_EQ(g.game().obj("Door1").position().y, 5);
     EXPECT_FLOAT_EQ(g.game().obj("Door2").position().y, 5);
     EXPECT_FALSE(panelShown(g));
@@ -423,11 +429,13 @@ TEST(Trap, TheOutcomeDoesNotDependOnFrameOrder) {
         stepRight(g);
         g.run(120);
         EXPECT_EQ(g.at(2, 4), ActCell::Door) << seed;
-        EXPECT_EQ(g.at(6, 4), ActCell::Door) << seed;
+        EXPECT_EQ(g.at(6, 4), ActCell::Box) << seed;
         t->k = 2;
         g.run(120);
         EXPECT_EQ(g.at(2, 4), ActCell::Empty) << seed;
+        EXPECT_EQ(g.at(6, 4), ActCell::Box) << seed;
         EXPECT_FLOAT_EQ(g.game().obj("Door1").position().y, 5) << seed;
+        EXPECT_FLOAT_EQ(g.game().obj("Door2").position().y, 5) << seed;
     }
 }
 
