@@ -9,7 +9,7 @@ namespace stonefall {
 template <class D>
 void TeleportCore<D>::describeTeleport(sf::Describer<D>& d) {
     d.link("brd", &D::brd).link("player", &D::player).link("sw", &D::sw);
-    d.state("pos", &D::pos);
+    d.field("pos", &D::pos);
 }
 
 
@@ -117,29 +117,30 @@ void TeleportCunui::copyStep(Act1LevManager& hub) {
         this->warnOnce("tlpY", "no entry linked (tlpY); nothing arrives");
         return;
     }
-    const ActCell arriving = hub.cellAt(in->cellX(), in->cellY() + 1);
-    make(hub, vl, arriving == ActCell::Stone, ActCell::Stone, prefStn, "prefStn", "stone");
-    make(hub, vk, arriving == ActCell::Mine, ActCell::Mine, prefMine, "prefMine", "mine");
+    make(hub, vl, ActCell::Stone, prefStn, "prefStn", "stone");
+    make(hub, vk, ActCell::Mine, prefMine, "prefMine", "mine");
 }
 
-void TeleportCunui::make(Act1LevManager& hub, bool& pending, bool arrivalStillThere, ActCell code,
-                         const sf::Link<sf::SceneObject>& tmpl, const char* field, const char* what) {
+void TeleportCunui::make(Act1LevManager& hub, bool& pending, ActCell code, const sf::Link<sf::SceneObject>& tmpl,
+                         const char* field, const char* what) {
     if (!pending) return;
     const int x = cellX(), y = cellY() + 1;
-    if (!arrivalStillThere) {
-        // The arrival was gone before the exit came to rest (it was gliding, or the entry has
-        // moved away): no copy comes, so the code kept for it must not stand in the cell as
-        // a block nobody can see, nor keep every later arrival from being sent on.
+    // The copy was promised when the entry wrote its code over the exit: it is made once the
+    // exit is at rest, whether or not the arrival has removed itself meanwhile (the exit may
+    // have been gliding), so no order of steps loses it. Only a code that something else has
+    // taken over since cancels it.
+    if (hub.cellAt(x, y) != code) {
         pending = false;
-        if (hub.cellAt(x, y) == code) hub.setCell(x, y, ActCell::Empty);
-        return;
-    }
-    sf::SceneObject* t = tmpl.get();
-    if (!t) {
-        this->warnOnce(field, std::string("no ") + what + " template (" + field + "); the " + what + " is not made");
         return;
     }
     pending = false;
+    sf::SceneObject* t = tmpl.get();
+    if (!t) {
+        // Nothing will come: the code kept for it must not stand there as a block nobody sees.
+        this->warnOnce(field, std::string("no ") + what + " template (" + field + "); the " + what + " is not made");
+        hub.setCell(x, y, ActCell::Empty);
+        return;
+    }
     this->engine().instantiate(t, {float(x), float(y), -1.0f});
 }
 

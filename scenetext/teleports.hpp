@@ -80,7 +80,7 @@ public:
     void copyStep(Act1LevManager& hub);
 
 private:
-    void make(Act1LevManager& hub, bool& pending, bool arrivalStillThere, ActCell code,
+    void make(Act1LevManager& hub, bool& pending, ActCell code,
               const sf::Link<sf::SceneObject>& tmpl, const char* field, const char* what);
 };
 

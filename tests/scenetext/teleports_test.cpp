@@ -228,10 +228,9 @@ TEST(Teleports, TheOutcomeOfACopyDoesNotDependOnFrameOrder) {
     }
 }
 
-// A copy announced while the exit is on its way, for an arrival gone before the exit comes to
-// rest, is dropped, and the code kept for it goes with it: no block nobody can see stays on the
-// board, and the next arrival is sent as usual.
-TEST(Teleports, AnAnnouncedCopyWhoseArrivalIsGoneLeavesNoCodeBehind) {
+// A copy announced while the exit is on its way is made once the exit comes to rest, even
+// though the arrival has removed itself meanwhile.
+TEST(Teleports, ACopyAnnouncedWhileTheExitGlidesIsMadeWhenItArrives) {
     // The exit steps first, then the entry, then the stone resting on the entry, which goes
     // in its first frame: the exit has set off by then, and is gliding when the stone goes.
     ScenetextGame g(level(kPair, 2, 2, 6, 3, {}, {stoneObject("Stone1", "Stone", 2, 3)}, true));
@@ -241,14 +240,30 @@ TEST(Teleports, AnAnnouncedCopyWhoseArrivalIsGoneLeavesNoCodeBehind) {
     EXPECT_EQ(g.at(6, 3), ActCell::Stone);
     g.run(8, kDt);
     EXPECT_FALSE(exitOf(g).vl);
-    EXPECT_EQ(g.at(6, 3), ActCell::Empty);
-    EXPECT_EQ(copies(g, "copyStone"), 0);
-    // The next stone goes through.
-    ASSERT_NE(g.e().instantiate(g.e().findTemplate("copyStone"), {2, 4, -1}), nullptr);
-    g.run(12, kDt);
     EXPECT_EQ(copies(g, "copyStone"), 1);
     EXPECT_EQ(g.at(6, 3), ActCell::Stone);
     EXPECT_EQ(g.at(2, 3), ActCell::Empty);
+}
+
+// A stone falls onto the entry while the exit falls its last cell: both come to rest in the
+// same frame, and in sixteen orders of steps a copy is made in every one. (An exit that moves on
+// after making a copy shows a fresh empty top to an arrival still gliding in, which may then be
+// copied once more, as for a stone that stays on the entry.) Every stone code has its stone.
+TEST(Teleports, ACopyWhileTheExitGlidesIsMadeInEveryOrder) {
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+        ScenetextGame g(level(kPair, 2, 2, 6, 3, {stoneObject("Stone1", "Stone", 2, 4)}));
+        g.e().setFrameOrder(sf::FrameOrder::Shuffle, seed);
+        g.run(30, kDt);
+        EXPECT_EQ(g.e().find("Stone"), nullptr) << seed;
+        const int made = copies(g, "copyStone");
+        EXPECT_GE(made, 1) << seed;
+        int codes = 0;
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 8; ++y) codes += g.at(x, y) == ActCell::Stone;
+        EXPECT_EQ(codes, made) << seed;
+        EXPECT_EQ(g.at(6, 3), ActCell::Stone) << seed;
+        EXPECT_FALSE(exitOf(g).vl) << seed;
+    }
 }
 
 // A room with one teleport under test at (4, 3), `below` and `above` around it, and its
