@@ -35,12 +35,13 @@ protected:
 
 };
 
-// Grass: only the player clears it; a blast mark leaves it standing.
+// Grass: goes like the other covers, also on a blast mark, which would otherwise wall its
+// cell off for good.
 class GrasScript : public CoverScript<GrasScript> {
 public:
     static constexpr const char* kTypeName = "GrasScript";
     static constexpr const char* kDestroyState = "grassdestroy";
-    static constexpr bool kBreaksOnBlast = false;
+    static constexpr bool kBreaksOnBlast = true;
     // Scene data sets it; the grass never reads it.
     sf::Link<Sw> sw;
 };

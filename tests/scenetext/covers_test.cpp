@@ -20,7 +20,7 @@ struct CoverCase {
 };
 
 const CoverCase kCovers[] = {
-    {"GrasScript", "grascover", "grassdestroy", false},
+    {"GrasScript", "grascover", "grassdestroy", true},
     {"IceScript", "icecover", "icedestroy", true},
     {"Trop3egdlaz", "egdgras", "egdgrasdest", true},
     {"WebDestScript", "webcover", "webdestroy", true},
@@ -95,7 +95,9 @@ TEST_P(Covers, PlayerWalksInAndTheCoverVanishesLeavingHisCode) {
     EXPECT_EQ(g.e().log().warnings().size(), 0u) << c.type;
 }
 
-TEST_P(Covers, BlastMarkEmptiesTheCellOrLeavesTheGrass) {
+// Every cover, grass included, goes on a blast mark: a mark left under a cover would wall its
+// cell off for good.
+TEST_P(Covers, BlastMarkEmptiesTheCell) {
     const CoverCase& c = GetParam();
     ScenetextGame g(room({coverObject(c, "Cover", 2, 5)}));
     giveGraph(g, "Cover", c.graph);
@@ -173,8 +175,7 @@ TEST_P(Covers, WithoutAnAnimatorItStillVanishesWithOneWarning) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Covers, ::testing::ValuesIn(kCovers),
                          [](const auto& info) { return std::string(info.param.type); });
-// The grass has no blast rule.
-INSTANTIATE_TEST_SUITE_P(Kinds, BreakingCovers, ::testing::Values(kCovers[1], kCovers[2], kCovers[3]),
+INSTANTIATE_TEST_SUITE_P(Kinds, BreakingCovers, ::testing::ValuesIn(kCovers),
                          [](const auto& info) { return std::string(info.param.type); });
 
 // A row of covers walked through in shuffled frame order: each goes exactly when the player
