@@ -35,8 +35,17 @@ void SWDaugh2csd1::frame() {
         this->warnOnce("lever", "no lever linked; the gate never moves");
         return;
     }
-    // Between pulls the gate ignores the lever's flag.
-    if (lever->swf) return;
+    // Between pulls the gate ignores the lever's flag, except to finish a closing that an
+    // occupant held up: once its cell is free it closes, so it never runs a pull out of step.
+    if (lever->swf) {
+        if (closeHeld_ && !lever->fff && hub->cellAt(x, y) == ActCell::Empty) {
+            hub->setCell(x, y, ActCell::ClosedGate);
+            endPicture_ = swup;
+            if (!isRunning_) show(swup);
+        }
+        if (closeHeld_ && (lever->fff || hub->cellAt(x, y) == ActCell::ClosedGate)) closeHeld_ = false;
+        return;
+    }
     // The gate opens only itself and closes only over air: whoever stands in the gate keeps
     // his cell, and the gate stays open until a later frame of the pull finds the cell free.
     const ActCell here = hub->cellAt(x, y);
@@ -46,6 +55,7 @@ void SWDaugh2csd1::frame() {
         hub->setCell(x, y, ActCell::ClosedGate);
     }
     endPicture_ = hub->cellAt(x, y) == ActCell::ClosedGate ? swup : swdown;
+    closeHeld_ = !lever->fff && hub->cellAt(x, y) != ActCell::ClosedGate;
     // One moving picture per pull; it ends on what the pull's last frame made of the cell.
     if (seenPull_ != lever->pulls()) {
         seenPull_ = lever->pulls();
@@ -55,9 +65,13 @@ void SWDaugh2csd1::frame() {
 
 sf::Routine SWDaugh2csd1::tst(int run) {
     show(swser);
+    isRunning_ = true;
     co_await wait(0.5f);
     // A later pull has its own routine and its own end.
-    if (run == runs_) show(endPicture_);
+    if (run == runs_) {
+        show(endPicture_);
+        isRunning_ = false;
+    }
 }
 
 }  // namespace stonefall

@@ -31,6 +31,8 @@ private:
     int seenPull_ = 0;         // the lever's pull this gate has begun to move for
     int runs_ = 0;             // the routine of the latest pull; older ones end silently
     std::string endPicture_;   // what the running routine shows at its end
+    bool isRunning_ = false;   // the latest routine has not shown its end yet
+    bool closeHeld_ = false;   // the last pull closed the gate, but an occupant held it open
 };
 
 }  // namespace stonefall

@@ -208,6 +208,28 @@ TEST(Level2Gate, LeavesAnOccupiedCellToItsOccupant) {
     EXPECT_EQ(g.sprite("Free"), "gateOpen");
 }
 
+// A closing held up by an occupant is finished once the cell is free, so the next pull opens
+// the gate with its lever and it never runs a pull out of step.
+TEST(Level2Gate, AHeldUpClosingEndsWhenItsCellFreesAfterThePull) {
+    Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
+    g.run(1);
+    g.hub().setCell(8, 30, ActCell::Stone);
+    g.tap("d");
+    g.runFor(0.7f);
+    ASSERT_FALSE(g.lever().fff);
+    EXPECT_EQ(g.at(8, 30), 4);
+    g.hub().setCell(8, 30, ActCell::Empty);   // the stone moves on
+    g.run(1);
+    EXPECT_EQ(g.at(8, 30), 501);
+    EXPECT_EQ(g.sprite("Gate"), "gateClosed");
+    // The next pull opens it, in step with its lever.
+    g.tap("d");
+    g.runFor(0.7f);
+    EXPECT_TRUE(g.lever().fff);
+    EXPECT_EQ(g.at(8, 30), 0);
+    EXPECT_EQ(g.sprite("Gate"), "gateOpen");
+}
+
 TEST(Level2Gate, ClosesWhenItsCellFreesUpDuringThePull) {
     Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
     g.run(1);
