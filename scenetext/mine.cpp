@@ -63,7 +63,7 @@ void BombScript::frame() {
     Act1LevManager* hub = brd.get();
     if (!hub) return;
     // A mark sets it off wherever it is, also halfway through a fall.
-    if (jiv && hub->cellAt(cellX(), cellY()) == ActCell::BlastMark) explode();
+    if (jiv && hub->cellAt(codeX(), cellY()) == ActCell::BlastMark) explode();
     if (jiv && atRest() && fk && restRules(*hub)) return;
     push(*hub);
     if (!fk && atRest() && (nap == KeypadDir::Left || nap == KeypadDir::Right)) {
@@ -177,7 +177,8 @@ void BombScript::drugie() {
     Act1LevManager* hub = brd.get();
     if (hub) {
         ActBoard& board = hub->array2D;
-        const int x = cellX(), y = cellY();
+        // Around the cell its code is in, which it clears: never one it has left.
+        const int x = codeX(), y = cellY();
         for (auto [dx, dy] : kNeighbours)
             if (kBlastable.has(board.get(x + dx, y + dy))) board.set(x + dx, y + dy, ActCell::BlastMark);
         bool playerNear = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -36,6 +37,9 @@ public:
 
     bool atRest() const { return sf::sameSpot(object().position(), pos); }
     int cellX() const { return int(pos.x); }
+    // The column its code is in: halfway through a move to the right the target is half a cell
+    // short of the cell the code was written into.
+    int codeX() const { return !fk && nap == KeypadDir::Right ? int(std::ceil(pos.x)) : cellX(); }
     int cellY() const { return int(pos.y); }
     bool isFree() const { return fk; }
     sf::Vec3 target() const { return pos; }

@@ -502,6 +502,23 @@ TEST(MineBlast, AMarkSetsItOffInTheMiddleOfAFall) {
     EXPECT_EQ(count(g, ActCell::BlastMark), 0);
 }
 
+// Set off halfway through a roll to the right: the mark in the cell its code is in sets it off
+// at once, and the blast and the clearing are about that cell.
+TEST(MineBlast, SetOffHalfwayThroughARightRollItBlastsWhereItsCodeIs) {
+    ScenetextGame g(level({"#####", "#.M.#", "#...#", "#.S.#", "#####"}, {{"Mine", 2, 3}}));
+    equip(g, "Mine");
+    ASSERT_TRUE(runUntil(g, [&] { return !mineOf(g).isFree(); }));
+    ASSERT_EQ(g.at(3, 2), ActCell::Mine);
+    g.hub().array2D.set(3, 2, ActCell::BlastMark);
+    g.run(1);
+    EXPECT_FALSE(mineOf(g).jiv);
+    EXPECT_TRUE(runUntil(g, [&] { return gone(g); }, 20));
+    EXPECT_EQ(g.at(3, 2), ActCell::Empty);
+    EXPECT_EQ(g.at(2, 2), ActCell::Empty);
+    EXPECT_EQ(count(g, ActCell::Mine), 0);
+    EXPECT_EQ(count(g, ActCell::BlastMark), 0);
+}
+
 TEST(MineBlast, TheBlastLeavesACellSomethingElseHasTakenAlone) {
     // By the time the blast comes, its own cell shows someone else's code: that code stays.
     ScenetextGame g(level({"#####", "#...#", "#.M.#", "#xxx#", "#####"}, {{"Mine", 2, 2}}));
