@@ -48,6 +48,10 @@ void Act1LevManager::readResource() {
                       ".txt); the board is left empty");
         return;
     }
+    if (const std::string tooBig = describeSizeFault("Act1LevManager", name, text->size()); !tooBig.empty()) {
+        engine().warn(tooBig);
+        return;
+    }
     const ResourceShape shape = readLevelResource(*text, [this](int x, int y, std::string_view item) {
         if (y == 0) linin.clear();
         linin.emplace_back(item);

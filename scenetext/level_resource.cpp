@@ -43,6 +43,12 @@ ResourceShape readLevelResource(std::string_view text,
     return shape;
 }
 
+std::string describeSizeFault(const std::string& hub, const std::string& name, std::size_t bytes) {
+    if (bytes <= kMaxLevelResourceBytes) return {};
+    return hub + ": level resource \"" + name + "\" (text/" + name + ".txt) is " + std::to_string(bytes) +
+           " bytes, over the limit of " + std::to_string(kMaxLevelResourceBytes) + "; the board is left empty";
+}
+
 std::string describeShapeFault(const std::string& name, const ResourceShape& shape) {
     const std::string what = "level resource \"" + name + "\"";
     const std::string side = std::to_string(ResourceShape::kSide);

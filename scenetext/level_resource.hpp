@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ struct ResourceShape {
 // a level saved on another system reads the same.
 ResourceShape readLevelResource(std::string_view text,
                                 const std::function<void(int x, int y, std::string_view item)>& visit);
+
+// A level resource is 51 lines of 51 short items: anything past this is no level, and is
+// refused whole rather than read.
+constexpr std::size_t kMaxLevelResourceBytes = std::size_t(1) << 20;
+
+// The warning for a resource over the limit, naming it; empty when it is within.
+std::string describeSizeFault(const std::string& hub, const std::string& name, std::size_t bytes);
 
 // One warning line for a resource that is short or too large, naming it and the place; empty
 // when the text is whole.

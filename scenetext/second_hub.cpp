@@ -70,6 +70,10 @@ void Level2Manager::readResource() {
                       ".txt); the board is left empty");
         return;
     }
+    if (const std::string tooBig = describeSizeFault("Level2Manager", name, text->size()); !tooBig.empty()) {
+        engine().warn(tooBig);
+        return;
+    }
     const std::string what = "Level2Manager: level resource \"" + name + "\"";
     bool stopped = false;
     int line = -1;        // the line being read, from 0

@@ -188,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, HubResourceFault,
                                            FaultCase{"short line", lines(50, row51("0")) + "0,0\n", "line 51"},
                                            FaultCase{"long line", row51("0") + ",1\n" + lines(50, row51("0")),
                                                      "line 1 has more"},
-                                           FaultCase{"extra lines", lines(52, row51("0")), "more than 51 lines"}));
+                                           FaultCase{"extra lines", lines(52, row51("0")), "more than 51 lines"},
+                                           FaultCase{"over the size limit",
+                                                     std::string(kMaxLevelResourceBytes + 1, '0'), "over the limit"}));
 
 TEST(Hub, ShortTextKeepsWhatItHas) {
     ScenetextLevel level;
