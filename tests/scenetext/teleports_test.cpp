@@ -444,5 +444,17 @@ TEST(Teleports, MissingLinksAndTemplatesSkipTheCopyWithOneWarning) {
     EXPECT_EQ(h.at(6, 2), ActCell::TeleportOut);
 }
 
+// `pos` is a public field: scene data may give it (the start takes the object's position).
+TEST(Teleports, PosIsAFieldOfTheSceneData) {
+    ScenetextLevel l = level(kPair, 2, 2, 6, 2, {});
+    l.objects[0]["behaviours"][0]["fields"]["pos"] = {2, 2, -1};
+    l.objects[1]["behaviours"][0]["fields"]["pos"] = {6, 2, -1};
+    ScenetextGame g(l);
+    g.run(1, kDt);
+    EXPECT_TRUE(sf::sameSpot(entryOf(g).target(), {2, 2, -1}));
+    EXPECT_EQ(g.at(2, 2), ActCell::TeleportIn);
+    EXPECT_EQ(g.at(6, 2), ActCell::TeleportOut);
+}
+
 }  // namespace
 }  // namespace stonefall::testing
