@@ -114,9 +114,10 @@ TEST_P(Landing, ByFallDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Landing,
-    ::testing::Values(LandingCase{"mine_one_cell", {"####", "#@O#", "#.##", "#.M#", "####"}, PlrCell::Mine},
-                      LandingCase{"mine_two_cells", {"####", "#.O#", "#..#", "#@M#", "####"}, PlrCell::Mine},
-                      LandingCase{"mine_three_cells", {"####", "#.O#", "#..#", "#..#", "#@M#", "####"},
+    ::testing::Values(LandingCase{"mine_one_cell", {"####", "#.O#", "#..#", "#@M#", "####"}, PlrCell::Mine},
+                      LandingCase{"mine_two_cells", {"####", "#.O#", "#..#", "#..#", "#@M#", "####"},
+                                  PlrCell::BlastMark},
+                      LandingCase{"mine_three_cells", {"####", "#.O#", "#..#", "#..#", "#..#", "#@M#", "####"},
                                   PlrCell::BlastMark},
                       LandingCase{"tnt_one_cell", {"####", "#.O#", "#@.#", "#.X#", "####"}, PlrCell::DestroyMark}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -363,10 +364,11 @@ TEST(Destroy, MarkRemovesTheStoneAndClearsItsCell) {
 }
 
 TEST(HeavyBox, IgnoresDestroyMarksAndNeverRolls) {
-    CheckpointGame g(level({"#####", "#.B.#", "#.O.#", "#@..#", "#####"}));
-    g.run(60);
-    // On a stone with both sides free, the heavy box stays put (the stone under it rolls? no:
-    // the stone rests on... the floor at y=1 is free under it, so both fall together).
+    // On a resting stone with both sides and the cells below them free, where a stone would
+    // roll off, the heavy box stays put.
+    CheckpointGame g(level({"#####", "#@..#", "#.B.#", "#.O.#", "#####"}));
+    g.run(120);
+    EXPECT_EQ(g.picture(0, 1, 5, 3), (std::vector<std::string>{"#@..#", "#.B.#", "#.O.#"}));
     EXPECT_EQ(count(g, PlrCell::HeavyBox), 1);
     sf::SceneObject* hb = nullptr;
     for (const auto& o : g.e().objects())
