@@ -12,12 +12,34 @@
 
 #include "app/register_all.hpp"
 #include "app/terminal_view.hpp"
+#include "checkpoint/hub.hpp"
+#include "shell/pause_menu.hpp"
+#include "shell/save_point.hpp"
 #include "platform/dump.hpp"
 #include "platform/engine.hpp"
 
 namespace stonefall {
 
 namespace fs = std::filesystem;
+
+// The statics that outlive a scene, under the names the game's rules give them: with them a
+// run shows the whole state of a level, counters and snapshot included.
+sf::Json dumpStatics() {
+    sf::Json s = sf::Json::object();
+    s["plrScrpt.vsegoFiolCoint"] = plrScrpt::vsegoFiolCoint;
+    s["plrScrpt.fiolCoinAmount"] = plrScrpt::fiolCoinAmount;
+    s["plrScrpt.zmdefcount"] = plrScrpt::zmdefcount;
+    s["plrScrpt.grzdefcount"] = plrScrpt::grzdefcount;
+    s["plrScrpt.booldef"] = plrScrpt::booldef;
+    s["plrScrpt.key"] = plrScrpt::key;
+    s["PauseScript.ft"] = CheckpointSnapshot::ft;
+    s["PauseScript.checkpoint"] = CheckpointSnapshot::checkpoint;
+    s["PauseScript.arraysec2D"] = sf::FieldCodec<PlrBoard>::toJson(CheckpointSnapshot::arraysec2D);
+    s["seivScript.seivFiolCoins"] = seivScript::seivFiolCoins;
+    s["seivScript.seivKeys"] = seivScript::seivKeys;
+    s["seivScript.lifes"] = seivScript::lifes;
+    return s;
+}
 
 std::vector<fs::path> contentSearchPath() {
     std::vector<fs::path> dirs;
@@ -184,7 +206,10 @@ int run(const Options& o, std::ostream& out) {
     report["frames"] = engine.frameCount();
     report["time"] = engine.time();
     report["timeScale"] = engine.timeScale();
-    if (o.dump != "events") report["objects"] = sf::dumpObjects(engine);
+    if (o.dump != "events") {
+        report["objects"] = sf::dumpObjects(engine);
+        report["statics"] = dumpStatics();
+    }
     if (o.dump != "objects") {
         report["events"] = sf::dumpEvents(engine);
         sf::Json prefs = sf::Json::object();
@@ -198,6 +223,10 @@ int run(const Options& o, std::ostream& out) {
         out << "scene " << engine.activeSceneName() << " after " << engine.frameCount() << " frames, time "
             << engine.time() << ", time scale " << engine.timeScale() << '\n';
         if (report.contains("objects")) out << "== objects\n" << sf::formatObjects(report["objects"]);
+        if (report.contains("statics")) {
+            out << "== statics\n";
+            for (auto& [k, v] : report["statics"].items()) out << k << " = " << v.dump() << '\n';
+        }
         if (report.contains("events")) {
             out << "== events\n" << sf::formatEvents(report["events"]);
             out << "== prefs\n";

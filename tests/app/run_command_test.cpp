@@ -107,6 +107,15 @@ TEST_F(RunSample, JsonReportHoldsTheSameRunAndDumpPicksTheParts) {
     EXPECT_TRUE(hasEvent(report, 0, "scene", "load Sample"));
     EXPECT_TRUE(hasEvent(report, 2, "anim.state", "Walker walk"));
     EXPECT_TRUE(report["prefs"].is_object());
+    // The statics under their rule names.
+    ASSERT_TRUE(report["statics"].is_object());
+    for (const char* name : {"plrScrpt.vsegoFiolCoint", "plrScrpt.fiolCoinAmount", "plrScrpt.zmdefcount",
+                             "plrScrpt.grzdefcount", "plrScrpt.booldef", "plrScrpt.key", "PauseScript.ft",
+                             "PauseScript.checkpoint", "PauseScript.arraysec2D", "seivScript.seivFiolCoins",
+                             "seivScript.seivKeys", "seivScript.lifes"})
+        EXPECT_TRUE(report["statics"].contains(name)) << name;
+    EXPECT_TRUE(report["statics"]["PauseScript.ft"].is_boolean());
+    EXPECT_EQ(report["statics"]["PauseScript.arraysec2D"].size(), 32u);
 
     sf::Json objectsOnly = sf::Json::parse(runInProcess(args({"--json", "--dump", "objects"})).out);
     EXPECT_TRUE(objectsOnly.contains("objects"));
