@@ -100,6 +100,32 @@ TEST(MapStonePush, OnlyIntoPlainAir) {
     }
 }
 
+// The gate: at the half point of a ground step the two-flag stones wait for the step to end,
+// while the one gated on `fg` alone is pushed from there.
+template <class M, class St>
+float pushedFrom(const char* manager, const char* stone, bool objectsFirst) {
+    MapBoardGame<M> g(stoneSpec<M>(manager, stone, {"%%%%%%", "%@.S.%", "%%%%%%"}, objectsFirst));
+    auto& st = g.template beh<St>("S1");
+    g.hold("d");
+    for (int i = 0; i < 60; ++i) {
+        g.run(1);
+        if (st.cellX() == 14) return g.mgr().pospl.x;
+    }
+    return -1;
+}
+
+TEST(MapStoneGate, HalfPointOfAGroundStep) {
+    for (const bool objectsFirst : {true, false}) {
+        SCOPED_TRACE(objectsFirst ? "stone first" : "manager first");
+        EXPECT_FLOAT_EQ((pushedFrom<Level14Manager, Stone14>("Level14Manager", "Stone14", objectsFirst)), 12.0f);
+        EXPECT_FLOAT_EQ((pushedFrom<Level2csd2Manager, Stone2csd2>("Level2csd2Manager", "Stone2csd2", objectsFirst)),
+                        12.5f);
+        EXPECT_FLOAT_EQ((pushedFrom<Level2cdsmManager, Stone2csdmines>("Level2cdsmManager", "Stone2csdmines",
+                                                                        objectsFirst)),
+                        12.5f);
+    }
+}
+
 // Falls and rolls, shared by every member.
 struct RollCase {
     const char* name;
