@@ -241,17 +241,21 @@ TEST(Track, PushesAfterAKillButNotWhileTheGunGlidesOrWhenTheWayIsShut) {
 }
 
 TEST(TrackFault, MovesOnlyItsOwnGunStandingInItsCell) {
-    // The gun has gone on to the next cell; a wind machine (the same code) stands in this one.
-    ScenetextGame g(trackLevel(kTrackCases[0]));
-    g.run(1, kDt);
-    g.e().find("Gun")->get<SamLazBHu3>()->pos = {3, 1, -1};
-    g.e().find("Gun")->setPosition({3, 1, -1});
-    g.hub().array2D.set(2, 2, ActCell::WindMachine);
-    g.hold("d");
-    g.run(3, kDt);
-    EXPECT_EQ(g.at(2, 2), ActCell::WindMachine);
-    EXPECT_EQ(g.at(3, 2), ActCell::Empty);
-    EXPECT_EQ(g.e().find("Gun")->get<SamLazBHu3>()->pos.x, 3);
+    // The gun stands elsewhere; a wind machine (the same code) stands in the track's cell.
+    for (bool shuffled : {false, true}) {
+        ScenetextGame g(trackLevel(kTrackCases[0]));
+        if (shuffled) g.e().setFrameOrder(sf::FrameOrder::Shuffle, 5);
+        g.run(1, kDt);
+        g.e().find("Gun")->get<SamLazBHu3>()->pos = {3, 1, -1};
+        g.e().find("Gun")->setPosition({3, 1, -1});
+        g.hub().array2D.set(2, 2, ActCell::WindMachine);
+        g.hold("d");
+        g.run(3, kDt);
+        EXPECT_EQ(g.at(2, 2), ActCell::WindMachine) << shuffled;
+        EXPECT_EQ(g.at(3, 2), ActCell::Empty) << shuffled;
+        EXPECT_EQ(g.e().find("Gun")->get<SamLazBHu3>()->pos.x, 3) << shuffled;
+        EXPECT_EQ(g.at(1, 2), ActCell::Player) << shuffled;
+    }
 }
 
 TEST(TrackFault, AMissingGunLinkWarnsOnceAndNothingMoves) {
@@ -346,6 +350,7 @@ TEST(FrostBlock, KickTurnsTheHeadTowardThePlayerAndTheOldBeamGoes) {
     EXPECT_EQ(g.picture(1, 1, 7, 2), (std::vector<std::string>{"..<...x", ".@S...x"}));
     EXPECT_EQ(g.trueParam(), "kr1");
     EXPECT_FALSE(g.e().find("Frost")->get<WDLaz>()->r);
+    EXPECT_EQ(piecesNamed(g, "frostL"), 0) << "a block that moved this frame does not fire";
     g.settle();
     g.run(12, kDt);
     // A leftward one runs from the new head, toward the player's side.
