@@ -491,6 +491,34 @@ TEST(WalkerLevels, EachLevelsStartAndBoard) {
     checkLevel<Level4Pervuy>({"Level4Pervuy", 45, 40, {1, 19, -1}, {9, 19, -12}});
 }
 
+// Each real manager's background codes: an object whose start runs before the manager's keeps
+// its background tile only if its code is among them. Open cave, soil, diamonds and stones are
+// in every level's set; the objects named here are in or out by their level.
+TEST(WalkerLevels, EachManagersBackgroundCodes) {
+    struct Row {
+        const char* level;
+        MapCodeSet set;
+        std::vector<MapCell> in, out;
+    };
+    const std::vector<MapCell> always = {MapCell::Empty, MapCell::Player, MapCell::Soil, MapCell::Diamond,
+                                         MapCell::Stone};
+    const Row rows[] = {
+        {"Level1Manager", walker_levels::Level1Data::background, {}, {MapCell::BreakableWall, MapCell::Mine, MapCell::Rock}},
+        {"Level14Manager", walker_levels::Level14Data::background, {}, {MapCell::BreakableWall, MapCell::Mine}},
+        {"Level2csd2Manager", walker_levels::Level2csd2Data::background, {}, {MapCell::BreakableWall}},
+        {"Level2csdm1Manager", walker_levels::Level2csdm1Data::background, {MapCell::BreakableWall}, {MapCell::Mine}},
+        {"Level2cdsmManager", walker_levels::Level2cdsmData::background, {MapCell::Mine, MapCell::Box}, {MapCell::BreakableWall}},
+        {"Level3lazManager", walker_levels::Level3lazData::background, {}, {MapCell::Box, MapCell::LaserEmitter}},
+        {"Level4Pervuy", walker_levels::Level4PervuyData::background, {}, {MapCell::BreakableWall, MapCell::Mine}},
+    };
+    for (const Row& r : rows) {
+        for (MapCell c : always) EXPECT_TRUE(r.set.has(c)) << r.level << " code " << int(c);
+        for (MapCell c : r.in) EXPECT_TRUE(r.set.has(c)) << r.level << " code " << int(c);
+        for (MapCell c : r.out) EXPECT_FALSE(r.set.has(c)) << r.level << " code " << int(c);
+        EXPECT_FALSE(r.set.has(MapCell::EdgeWall)) << r.level;
+    }
+}
+
 TEST(WalkerLevels, StartCellAwayFromTheTablesPlayerCell) {
     WalkerGame g({.manager = "Level14Manager"});
     g.run(1);
