@@ -45,8 +45,6 @@ void clearLevelStatics() {
 void resetCheckpointStatics() {
     clearLevelStatics();
     CheckpointSnapshot::arraysec2D.fill(PlrCell::Empty);
-    PauseScript::GameIsPaused = false;
-    PauseScript1::GameIsPaused = false;
     seivScript::seivFiolCoins = 0;
     seivScript::seivKeys = 0;
     seivScript::seivColouredTaken = 0;

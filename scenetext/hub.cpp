@@ -139,7 +139,9 @@ bool SceneTextHub::input(KeypadDir d) const { return directionInput(hubEngine(),
 
 void SceneTextHub::walkFrame() {
     idlePose();
-    if (almove && !PauseScript::GameIsPaused) {
+    // The pause menu linked as `pscrpt` holds the pause flag; with none linked nothing pauses.
+    const PauseScript* menu = pscrpt.get();
+    if (almove && !(menu && menu->GameIsPaused)) {
         // One step at most: a block that acts moves pospl, so the later ones find the player moving.
         stepBlock(KeypadDir::Right, 1, 0);
         stepBlock(KeypadDir::Left, -1, 0);

@@ -38,7 +38,7 @@ void PauseMenu<T>::describeCommon(sf::Describer<T>& d) {
     using P = PauseMenu<T>;
     d.link("pauseMenuUI", &P::pauseMenuUI).link("hm1", &P::hm1).link("hm2", &P::hm2);
     d.link("Crck1", &P::Crck1).link("Crck2", &P::Crck2).link("brd", &P::brd);
-    d.field("hm", &P::hm).field("cr", &P::cr);
+    d.field("GameIsPaused", &P::GameIsPaused).field("hm", &P::hm).field("cr", &P::cr);
     d.op("Pause", &T::Pause).op("Resume", &T::Resume).op("buttonPress", &T::buttonPress);
     d.op("Retry", &T::Retry).op("RetryStar", &T::RetryStar);
     d.op("onHammerOn", &T::onHammerOn).op("onHammerOff", &T::onHammerOff);

@@ -24,8 +24,8 @@ struct CheckpointSnapshot {
 };
 
 // The pause menu of checkpoint and scene-text levels: pause and resume, retry, restore from the
-// save point, the hammer and hook buttons and the ways out of the level. Each kind of menu keeps
-// its own pause flag; a new scene's menu starts running.
+// save point, the hammer and hook buttons and the ways out of the level. Each menu keeps its own
+// pause flag; a new scene's menu starts running.
 template <class T>
 class PauseMenu : public sf::BehaviourOf<T>, public CheckpointSnapshot {
 public:
@@ -33,7 +33,7 @@ public:
     sf::Link<sf::SceneObject> hm1, hm2;      // hammer images: off, on
     sf::Link<sf::SceneObject> Crck1, Crck2;  // hook images: off, on
     sf::Link<plrScrpt> brd;
-    static inline bool GameIsPaused = false;
+    bool GameIsPaused = false;   // the pause panel is shown; the scene-text hubs read it
     bool hm = false;
     bool cr = false;
 

@@ -94,7 +94,6 @@ struct Level2Diamonds {
     int w = 0, h = 0;
 
     explicit Level2Diamonds(const std::vector<std::string>& picture, bool shuffled = false) {
-        PauseScript::GameIsPaused = false;
         Placed p = place(picture, "Diamond2csd1");
         w = int(picture[0].size());
         h = int(picture.size());

@@ -5,6 +5,7 @@
 
 #include "scenetext/flame_trap.hpp"
 #include "shell/pause_menu.hpp"
+#include "support/pause_flag.hpp"
 #include "support/scenetext_fixture.hpp"
 
 namespace stonefall::testing {
@@ -96,7 +97,7 @@ TEST(FlameTrap, APauseHoldsTheStageAndItsKillTestGoesOn) {
     g.hub().almove = false;
     g.run(25, kDt);   // 1.25 s: two flames
     ASSERT_EQ(trapOf(g).lit(), 2);
-    PauseScript::GameIsPaused = true;
+    pauseFlag(g) = true;
     g.e().setTimeScale(0);
     g.run(100, kDt);
     EXPECT_EQ(trapOf(g).lit(), 2);
@@ -105,7 +106,7 @@ TEST(FlameTrap, APauseHoldsTheStageAndItsKillTestGoesOn) {
     g.run(3, kDt);
     EXPECT_EQ(logLines(g, "player ubit"), 3);
     g.e().setTimeScale(1);
-    PauseScript::GameIsPaused = false;
+    pauseFlag(g) = false;
     g.run(6, kDt);
     EXPECT_EQ(trapOf(g).lit(), 3);
 }

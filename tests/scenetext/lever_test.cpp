@@ -8,6 +8,7 @@
 #include "scenetext/lever.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/swipe.hpp"
+#include "support/pause_flag.hpp"
 #include "support/scenetext_fixture.hpp"
 
 namespace stonefall::testing {
@@ -204,7 +205,7 @@ TEST(Lever, PulledWhilePausedItWaitsForTimeToRun) {
     ScenetextGame g(leverLevel());
     animate(g);
     g.run(1);
-    PauseScript::GameIsPaused = true;
+    pauseFlag(g) = true;
     g.e().setTimeScale(0);
     g.hold("d");
     g.run(1);
@@ -213,7 +214,7 @@ TEST(Lever, PulledWhilePausedItWaitsForTimeToRun) {
     EXPECT_FALSE(leverOf(g).swf);
     EXPECT_EQ(g.at(4, 1), ActCell::Empty);   // the order is carried out; the animations wait
     g.e().setTimeScale(1);
-    PauseScript::GameIsPaused = false;
+    pauseFlag(g) = false;
     ASSERT_TRUE(runUntil(g, [&] { return leverOf(g).swf; }));
     EXPECT_TRUE(g.hub().almove);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pause_flag.hpp"
 #include "support/second_hub_objects_fixture.hpp"
 
 namespace stonefall::testing {
@@ -172,7 +173,7 @@ TEST(Level2Lever, TheSwipePullsToo) {
 TEST(Level2Lever, APullWhilePausedWaitsForTheGameToResume) {
     Game g({kBesideLever, {lever({7, 30, -1}), gate("Gate", 8, 30)}});
     g.run(1);
-    PauseScript::GameIsPaused = true;
+    pauseFlag(g) = true;
     g.e().setTimeScale(0);
     g.tap("d");
     EXPECT_FALSE(g.lever().swf);
@@ -182,7 +183,7 @@ TEST(Level2Lever, APullWhilePausedWaitsForTheGameToResume) {
     EXPECT_EQ(g.trueParams(), "pmr1");
     EXPECT_EQ(g.at(8, 30), 501);
     EXPECT_EQ(g.sprite("Gate"), "gateMoving");
-    PauseScript::GameIsPaused = false;
+    pauseFlag(g) = false;
     g.e().setTimeScale(1);
     g.runFor(0.5f);
     EXPECT_TRUE(g.lever().swf);
@@ -356,7 +357,6 @@ TEST(Level2Objects, MissingLinksSkipWithOneWarningEach) {
 
 TEST(Level2Sample, TheWebTearsAndTheLeverShutsItsGateColumn) {
     auto game = TestGame::withGameContent();
-    PauseScript::GameIsPaused = false;
     game->e().loadSceneNow("secondhub");
     game->run(1);
     Level2Manager& hub = *game->obj("LevManager").get<Level2Manager>();

@@ -10,6 +10,7 @@
 #include "scenetext/second_hub.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/swipe.hpp"
+#include "support/pause_flag.hpp"
 #include "support/second_hub_fixture.hpp"
 
 namespace stonefall::testing {
@@ -294,14 +295,14 @@ TEST(Level2Walk, PauseStopsNewStepsButNotTheSecondHalf) {
     g.hold("d");
     g.run(1);
     g.release("d");
-    PauseScript::GameIsPaused = true;
+    pauseFlag(g) = true;
     g.run(31);
     EXPECT_EQ(g.trueParam(), "rz2");
     g.settle();
     g.hold("d");
     g.run(5);
     EXPECT_TRUE(sf::sameSpot(g.hub().pospl, {7, 30, -1}));
-    PauseScript::GameIsPaused = false;
+    pauseFlag(g) = false;
     g.run(1);
     EXPECT_FLOAT_EQ(g.hub().pospl.x, 7.5f);
 }

@@ -9,6 +9,7 @@
 #include "scenetext/stones.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/swipe.hpp"
+#include "support/pause_flag.hpp"
 #include "support/scenetext_fixture.hpp"
 
 namespace stonefall::testing {
@@ -362,7 +363,7 @@ TEST(StoneKick, TurnsAQuarterTurnPerCellFromOneDegree) {
 TEST(StoneKick, WhilePausedThePushStartsOnTheBoardAndTheGlidesWait) {
     ScenetextGame g(stoneLevel({"#......#", "#.@S...#", "#xxxxxx#"}, "StoneDlyaMin"));
     g.run(1, kDt);
-    PauseScript::GameIsPaused = true;
+    pauseFlag(g) = true;
     g.e().setTimeScale(0);
     g.hold("d");
     g.run(4, kDt);
@@ -372,7 +373,7 @@ TEST(StoneKick, WhilePausedThePushStartsOnTheBoardAndTheGlidesWait) {
     EXPECT_EQ(stateOf(g, "pos")[0], 3.5);
     EXPECT_FLOAT_EQ(g.game().obj("Stone").position().x, 3.0f);
     EXPECT_FLOAT_EQ(g.player().position().x, 2.0f);
-    PauseScript::GameIsPaused = false;
+    pauseFlag(g) = false;
     g.e().setTimeScale(1);
     runSeconds(g, 3);
     EXPECT_FLOAT_EQ(g.game().obj("Stone").position().x, 4.0f);
@@ -456,7 +457,6 @@ std::unique_ptr<TestGame> level2Game(const std::vector<std::string>& picture, in
         text += '\n';
     }
     auto game = std::make_unique<TestGame>();
-    PauseScript::GameIsPaused = false;
     sf::AnimatorGraph g;
     g.name = "l2player";
     g.start = "idle";

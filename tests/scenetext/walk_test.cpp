@@ -5,6 +5,7 @@
 
 #include "shell/pause_menu.hpp"
 #include "shell/swipe.hpp"
+#include "support/pause_flag.hpp"
 #include "support/scenetext_fixture.hpp"
 
 namespace stonefall::testing {
@@ -160,20 +161,20 @@ TEST(Walk, PauseHoldsAMoveAndStartsNone) {
     g.run(1);
     g.release("d");
     const sf::Vec3 before = g.player().position();
-    PauseScript::GameIsPaused = true;
+    pauseFlag(g) = true;
     g.e().setTimeScale(0);
     g.run(100);
     EXPECT_TRUE(g.player().position() == before);
-    PauseScript::GameIsPaused = false;
+    pauseFlag(g) = false;
     g.e().setTimeScale(1);
     g.settle();
     EXPECT_TRUE(sf::sameSpot(g.player().position(), {4, 2, -2}));
     // Paused at rest: input is not taken.
-    PauseScript::GameIsPaused = true;
+    pauseFlag(g) = true;
     g.hold("a");
     g.run(5);
     EXPECT_FLOAT_EQ(g.hub().pospl.x, 4);
-    PauseScript::GameIsPaused = false;
+    pauseFlag(g) = false;
 }
 
 TEST(Walk, NoInputWithoutAlmoveButTheSecondHalfStillComes) {

@@ -58,6 +58,8 @@ protected:
         e().loadSceneNow("Corridor");
     }
     sf::Engine& e() { return g->e(); }
+    // The pause flag of the scene's own pause menu.
+    bool paused() { return g->game().obj("PauseMenu").get<PauseScript>()->GameIsPaused; }
     void press(const std::string& button) {
         e().input().pressButton(button);
         g->run(1);
@@ -131,7 +133,7 @@ TEST_F(PauseTest, PauseStopsGameTimeAndResumeStartsItAgain) {
         g->run(3);
         g->release("d");
         act(c.pauseBy);
-        EXPECT_TRUE(PauseScript::GameIsPaused);
+        EXPECT_TRUE(paused());
         EXPECT_EQ(e().timeScale(), 0.0f);
         EXPECT_TRUE(shown("PauseMenuUI"));
         const float x = g->game().obj("Player").position().x;
@@ -139,10 +141,10 @@ TEST_F(PauseTest, PauseStopsGameTimeAndResumeStartsItAgain) {
         g->run(30);
         EXPECT_EQ(g->game().obj("Player").position().x, x) << "the glide stands still";
         EXPECT_EQ(e().time(), now);
-        EXPECT_TRUE(PauseScript::GameIsPaused) << "a paused game stays paused";
+        EXPECT_TRUE(paused()) << "a paused game stays paused";
 
         act(c.resumeBy);
-        EXPECT_FALSE(PauseScript::GameIsPaused);
+        EXPECT_FALSE(paused());
         EXPECT_EQ(e().timeScale(), 1.0f);
         EXPECT_FALSE(shown("PauseMenuUI"));
         g->settle();
@@ -151,7 +153,7 @@ TEST_F(PauseTest, PauseStopsGameTimeAndResumeStartsItAgain) {
 }
 
 TEST_F(PauseTest, EachKindOfMenuHasItsOwnPauseFlag) {
-    // The second menu pauses the game but not the flag the scene-text hubs read.
+    // The second menu pauses the game with a flag of its own.
     CheckpointLevel level = corridor();
     level.include = {"checkpoint_objects"};
     level.objects.push_back({{"name", "Panel1"}, {"ui", true}, {"active", false}});
@@ -159,8 +161,7 @@ TEST_F(PauseTest, EachKindOfMenuHasItsOwnPauseFlag) {
         {{"name", "Menu1"}, {"behaviours", {{{"type", "PauseScript1"}, {"fields", {{"pauseMenuUI", "Panel1"}}}}}}});
     start(level);
     escape();
-    EXPECT_TRUE(PauseScript1::GameIsPaused);
-    EXPECT_FALSE(PauseScript::GameIsPaused);
+    EXPECT_TRUE(g->game().obj("Menu1").get<PauseScript1>()->GameIsPaused);
     EXPECT_TRUE(shown("Panel1"));
     EXPECT_EQ(e().timeScale(), 0.0f);
     // It has every operation of the first but the fourth world-menu exit.
@@ -253,7 +254,7 @@ TEST_F(PauseTest, RetryRebuildsTheLevelFromItsTextWithEveryStaticCleared) {
     EXPECT_EQ(liveObjects("seiv"), 2);
     EXPECT_EQ(flagLines().back(), "False");
     EXPECT_EQ(e().timeScale(), 1.0f);
-    EXPECT_FALSE(PauseScript::GameIsPaused);
+    EXPECT_FALSE(paused());
     EXPECT_FALSE(shown("PauseMenuUI"));
 }
 
@@ -271,7 +272,7 @@ TEST_F(PauseTest, RestoreWithoutASnapshotDoesNothing) {
     EXPECT_EQ(PauseScript::checkpoint, 0);
     EXPECT_TRUE(shown("PauseMenuUI"));
     EXPECT_EQ(e().timeScale(), 0.0f);
-    EXPECT_TRUE(PauseScript::GameIsPaused);
+    EXPECT_TRUE(paused());
 }
 
 TEST_F(PauseTest, RestoreRebuildsFromTheSnapshotWithTheCountersSavedThere) {
@@ -452,15 +453,15 @@ TEST_F(PauseTest, ALevelLeftWhilePausedStartsRunning) {
     start();
     addLevelCopy("azt2", 11);
     escape();
-    ASSERT_TRUE(PauseScript::GameIsPaused);
+    ASSERT_TRUE(paused());
     e().callOperation(g->game().obj("PauseMenu"), "", "secondscene", "");
     g->run(1);
     EXPECT_EQ(e().activeSceneName(), "azt2");
-    EXPECT_FALSE(PauseScript::GameIsPaused);
+    EXPECT_FALSE(paused());
     EXPECT_FALSE(shown("PauseMenuUI"));
     EXPECT_EQ(e().timeScale(), 1.0f);
     escape();
-    EXPECT_TRUE(PauseScript::GameIsPaused) << "the first Escape pauses";
+    EXPECT_TRUE(paused()) << "the first Escape pauses";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,7 +69,7 @@ ScenetextGame::ScenetextGame(const ScenetextLevel& level) : game_(std::make_uniq
     if (!level.noResource) game_->content.addText(level.sceneName, resource_);
     sf::Json hubFields = {{"player", "Player"}, {"sw", "Sw"},         {"mcamera", "Main Camera"},
                           {"edgewall", "edgewall"}, {"wall", "wall"}, {"backgr", "backgr"},
-                          {"almove", true},
+                          {"almove", true},         {"pscrpt", "PauseMenu"},
                           {"wallar", {"wall0", "wall1", "wall2", "wall3", "wall4", "wall5"}}};
     for (auto& [k, v] : level.hubFields.items()) hubFields[k] = v;
     sf::Json templates = {
@@ -81,6 +81,7 @@ ScenetextGame::ScenetextGame(const ScenetextLevel& level) : game_(std::make_uniq
     sf::Json objects = sf::Json::array({
         {{"name", "Main Camera"}, {"position", {0, 0, -12}}, {"camera", true}},
         {{"name", "Sw"}, {"behaviours", {{{"type", "Sw"}}}}},
+        {{"name", "PauseMenu"}, {"behaviours", {{{"type", "PauseScript"}}}}},
         {{"name", "LosePanel"}, {"active", false}, {"ui", true}},
         {{"name", "CauseUI"}, {"active", false}, {"ui", true}},
         {{"name", "Player"}, {"position", {1, 1, -1}}, {"sprite", "player"}, {"animator", "actplayer"}},

@@ -87,7 +87,8 @@ public:
         game_->content.addGraph(g);
         if (s.resource) game_->content.addText(s.sceneName, *s.resource);
         sf::Json fields = {{"player", "Player"}, {"sw", "Sw"},         {"mcamera", "Main Camera"},
-                           {"edgewall", "edgewall"}, {"wall", "wall"}, {"backgr", "backgr"}};
+                           {"edgewall", "edgewall"}, {"wall", "wall"}, {"backgr", "backgr"},
+                           {"pscrpt", "PauseMenu"}};
         for (auto& [k, v] : s.hubFields.items()) fields[k] = v;
         sf::Json templates = sf::Json::array();
         if (s.withTemplates)
@@ -97,6 +98,7 @@ public:
         sf::Json objects = sf::Json::array({
             {{"name", "Main Camera"}, {"position", {1, 2, -3}}, {"camera", true}},
             {{"name", "Sw"}, {"behaviours", {{{"type", "Sw"}}}}},
+            {{"name", "PauseMenu"}, {"behaviours", {{{"type", "PauseScript"}}}}},
             {{"name", "Player"}, {"position", {1, 1, -2}}, {"sprite", "player"}, {"animator", "l2player"}},
             {{"name", "Hub"}, {"behaviours", {{{"type", "Level2Manager"}, {"fields", fields}}}}},
         });

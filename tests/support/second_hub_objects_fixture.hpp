@@ -79,9 +79,10 @@ public:
         game_->content.addText("l2objects", pocket(s.picture));
         sf::Json objects = sf::Json::array({
             {{"name", "Sw"}, {"behaviours", {{{"type", "Sw"}}}}},
+            {{"name", "PauseMenu"}, {"behaviours", {{{"type", "PauseScript"}}}}},
             {{"name", "Player"}, {"position", {1, 1, -2}}, {"sprite", "player"}, {"animator", "l2player"}},
             {{"name", "Hub"},
-             {"behaviours", {{{"type", "Level2Manager"}, {"fields", {{"player", "Player"}, {"sw", "Sw"}, {"speed", 4}, {"edgewall", "edgewall"}, {"wall", "wall"}, {"backgr", "backgr"}}}}}}},
+             {"behaviours", {{{"type", "Level2Manager"}, {"fields", {{"player", "Player"}, {"sw", "Sw"}, {"speed", 4}, {"edgewall", "edgewall"}, {"wall", "wall"}, {"backgr", "backgr"}, {"pscrpt", "PauseMenu"}}}}}}},
         });
         for (const auto& o : s.objects) objects.push_back(o);
         const sf::Json templates = {{{"name", "backgr"}, {"sprite", "backgr"}},
