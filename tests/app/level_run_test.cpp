@@ -109,3 +109,39 @@ TEST(LevelRun, WalkingIntoTheLaserLevelsFirstBeamEndsTheAttempt) {
     EXPECT_NE(std::find(panels.begin(), panels.end(), "show LazUI"), panels.end());
     EXPECT_NE(std::find(panels.begin(), panels.end(), "show loseMenuUI"), panels.end());
 }
+
+TEST(LevelRun, TheHazardsLevelIsPlayedPastEveryHazardToItsLastDiamond) {
+    sf::Json r = runJson({"hazards", "--frames", "1100", "--input", STONEFALL_FIXTURES_DIR "/hazards_to_end.txt"});
+    bool found = false;
+    for (const auto& o : r["objects"]) {
+        if (!o.contains("behaviours")) continue;
+        for (const auto& b : o["behaviours"]) {
+            if (b["type"] != "Act1LevManager") continue;
+            found = true;
+            EXPECT_EQ(b["fields"]["coinAmount"], 3);
+            EXPECT_EQ(b["fields"]["vsegoCoint"], 3);
+            EXPECT_EQ(b["fields"]["almove"], true);
+            EXPECT_EQ(b["fields"]["dead"], false);
+            EXPECT_EQ(b["fields"]["pospl"], (sf::Json{46.0, 2.0, -2.0}));
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(eventsOf(r, "panel").empty()) << "no death on the way";
+    const auto plays = eventsOf(r, "anim.play");
+    for (const char* wanted : {"Lever New State", "Gate New State 2", "Icicle DieState"})
+        EXPECT_NE(std::find(plays.begin(), plays.end(), wanted), plays.end()) << wanted;
+}
+
+TEST(LevelRun, StandingStillInTheHazardsLevelsFlameEndsTheAttempt) {
+    const std::string script = testing::TempDir() + "/hazards_into_flame.txt";
+    {
+        std::ofstream f(script);
+        f << "10 key d down\n70 key d up\n";   // four cells right: into the first flame's cell
+    }
+    sf::Json r = runJson({"hazards", "--frames", "200", "--input", script});
+    const auto panels = eventsOf(r, "panel");
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "show Flameui"), panels.end());
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "show loseMenuUI"), panels.end());
+    const auto logs = eventsOf(r, "log");
+    EXPECT_GT(std::count(logs.begin(), logs.end(), "player ubit"), 1) << "the flame repeats its kill";
+}
