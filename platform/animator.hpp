@@ -1,8 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sf {
@@ -25,6 +29,45 @@ struct AnimTransition {
     std::vector<std::pair<std::string, bool>> when;  // all must hold
 };
 
+// A state or a parameter of one graph by number, as the per-frame code holds them: ask the
+// animator (or the graph) for the id once, at start, then play and set by id.
+struct StateId {
+    int index = -1;
+    bool valid() const { return index >= 0; }
+    bool operator==(const StateId&) const = default;
+};
+struct ParamId {
+    int index = -1;
+    bool valid() const { return index >= 0; }
+    bool operator==(const ParamId&) const = default;
+};
+
+// A graph compiled to numbers: each state lists the transitions that can leave it, in the
+// graph's order, with their conditions on parameter numbers.
+struct AnimatorProgram {
+    struct Condition {
+        int param;
+        bool value;
+    };
+    struct Transition {
+        int to;
+        std::uint32_t firstCondition, endCondition;
+    };
+    struct State {
+        int next = -1;
+        float length = 0;
+        std::vector<Transition> out;
+    };
+    std::vector<State> states;
+    std::vector<Condition> conditions;
+    std::vector<std::string> params;   // the declared ones, then those only transitions name
+    std::unordered_map<std::string, int> stateIds;
+    std::unordered_map<std::string, int> paramIds;
+    int start = -1;
+    // The shape it was compiled from, so a graph changed in code afterwards is compiled again.
+    std::size_t sourceStates = 0, sourceTransitions = 0, sourceParams = 0;
+};
+
 // An animator graph, as authored in content/animators/.
 struct AnimatorGraph {
     std::string name;
@@ -34,6 +77,12 @@ struct AnimatorGraph {
     std::vector<AnimTransition> transitions;
 
     const AnimState* state(const std::string& n) const;
+    StateId stateId(std::string_view n) const;
+    ParamId paramId(std::string_view n) const;
+    // Compiled on first use; the content compiles every graph when it loads them.
+    const AnimatorProgram& program() const;
+
+    mutable std::shared_ptr<const AnimatorProgram> compiled_;
 };
 
 // Receives what an animator does, so the engine can record it and fire animation events.
@@ -44,6 +93,9 @@ struct AnimatorSink {
     virtual void unknownState(const std::string& state) = 0;
 };
 
+// Plays one graph. States and parameters are held by number; the names stay in the graph for
+// scene data, reports and the calls that take names (which look the number up each time, so
+// the per-frame code keeps ids instead). An animator without a graph takes any state name.
 class Animator {
 public:
     Animator() = default;
@@ -51,15 +103,31 @@ public:
 
     // Asks for a state; it becomes current at the next update. The last request of a frame
     // wins; asking for the playing state lets it go on.
-    void play(const std::string& state) { requested_ = state; }
-    const std::string& currentStateName() const { return current_; }
-    bool isName(const std::string& state) const { return current_ == state; }
-    const std::optional<std::string>& requested() const { return requested_; }
+    void play(const std::string& state);
+    void play(StateId state);
+    StateId stateId(std::string_view name) const { return graph_ ? graph_->stateId(name) : StateId{}; }
+    ParamId paramId(std::string_view name) const { return graph_ ? graph_->paramId(name) : ParamId{}; }
+
+    const std::string& currentStateName() const;
+    StateId currentState() const { return StateId{current_}; }
+    bool isName(const std::string& state) const { return currentStateName() == state; }
+    bool isState(StateId state) const { return state.valid() && state.index == current_; }
+    // The state asked for this frame, if any, by name.
+    std::optional<std::string> requested() const;
+    bool requestPending() const { return requested_ != kNoRequest; }
+    const std::string& requestedName() const;
+    // Whether the pending request would change the state (a request for the playing one does not).
+    bool requestChangesState() const;
     float stateTime() const { return stateTime_; }
 
-    void setBool(const std::string& name, bool v) { params_[name] = v; }
+    void setBool(const std::string& name, bool v);
+    void setBool(ParamId p, bool v) {
+        if (p.valid()) values_[std::size_t(p.index)] = v;
+    }
     bool getBool(const std::string& name) const;
-    const std::map<std::string, bool>& params() const { return params_; }
+    bool getBool(ParamId p) const { return p.valid() && values_[std::size_t(p.index)]; }
+    // Every parameter by name, for reports.
+    std::map<std::string, bool> params() const;
 
     bool enabled = true;
     const AnimatorGraph* graph() const { return graph_; }
@@ -68,12 +136,18 @@ public:
     void update(float frameTime, AnimatorSink& sink);
 
 private:
-    void enter(const std::string& state, AnimatorSink& sink);
+    static constexpr int kNoRequest = -1;
+    static constexpr int kNamedRequest = -2;   // a name the graph lacks, or any name without a graph
+    void enter(int state, AnimatorSink& sink);
     const AnimatorGraph* graph_ = nullptr;
-    std::string current_;
-    std::optional<std::string> requested_;
+    const AnimatorProgram* program_ = nullptr;
+    int current_ = -1;
+    int requested_ = kNoRequest;
+    std::string looseCurrent_;     // without a graph: the current state's name
+    std::string looseRequested_;   // a request by a name the graph has no number for
     float stateTime_ = 0;
-    std::map<std::string, bool> params_;
+    std::vector<std::uint8_t> values_;     // by parameter number
+    std::map<std::string, bool> extra_;    // set by names the graph does not have
 };
 
 }  // namespace sf

@@ -202,7 +202,8 @@ void Content::addScene(const std::string& name, int buildIndex, json data, fs::p
 
 void Content::addGraph(AnimatorGraph g) {
     std::string n = g.name;
-    graphs_[n] = std::make_unique<AnimatorGraph>(std::move(g));
+    auto& made = graphs_[n] = std::make_unique<AnimatorGraph>(std::move(g));
+    made->program();   // states and parameters by number from the start
 }
 
 void Content::addTemplates(const std::string& name, json data, fs::path file) {

@@ -1,14 +1,52 @@
 #include "platform/engine.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <set>
 
 namespace sf {
 
 // ---- objects and their parts -------------------------------------------------------------
 
-SceneObject::SceneObject(Engine& engine, ObjectId id, std::string n) : name(std::move(n)), engine_(&engine), id_(id) {}
-SceneObject::~SceneObject() = default;
+namespace detail {
+
+std::uint32_t acquireSlot(SceneObject* o) {
+    ObjectSlots& t = objectSlots;
+    std::uint32_t slot;
+    if (t.freeHead) {
+        slot = t.freeHead - 1;
+        t.freeHead = t.data[slot].nextFree;
+    } else {
+        if (t.size == t.capacity) {
+            // Never freed: links held by statics may read the table after every engine is gone.
+            std::uint32_t cap = t.capacity ? t.capacity * 2 : 1024;
+            auto* grown = static_cast<ObjectSlot*>(std::realloc(static_cast<void*>(t.data), sizeof(ObjectSlot) * cap));
+            if (!grown) throw std::bad_alloc();
+            t.data = grown;
+            t.capacity = cap;
+        }
+        slot = t.size++;
+        t.data[slot] = ObjectSlot{};
+    }
+    t.data[slot].object = o;
+    t.data[slot].nextFree = 0;
+    return slot;
+}
+
+void releaseSlot(std::uint32_t slot) {
+    ObjectSlot& s = objectSlots.data[slot];
+    s.object = nullptr;
+    if (++s.generation == 0) s.generation = 1;   // 0 is the empty link's
+    s.nextFree = objectSlots.freeHead;
+    objectSlots.freeHead = slot + 1;
+}
+
+}  // namespace detail
+
+SceneObject::SceneObject(Engine& engine, ObjectId id, std::string n)
+    : name(std::move(n)), engine_(&engine), id_(id), slot_(detail::acquireSlot(this)) {}
+SceneObject::~SceneObject() { detail::releaseSlot(slot_); }
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent()) {
@@ -36,7 +74,7 @@ void SceneObject::setParent(SceneObject* p) {
             return;
         }
     }
-    parent_ = p ? p->weak_from_this() : std::weak_ptr<SceneObject>();
+    parent_ = Link<SceneObject>(p);
 }
 
 SoundSource& SceneObject::addSound() {
@@ -329,7 +367,9 @@ struct ObjectAnimatorSink : AnimatorSink {
     Engine& engine;
     SceneObject& object;
     ObjectAnimatorSink(Engine& e, SceneObject& o) : engine(e), object(o) {}
-    void stateEntered(const std::string& state) override { engine.events().add("anim.state", object.name + " " + state); }
+    void stateEntered(const std::string& state) override {
+        if (engine.events().recording) engine.events().add("anim.state", object.name + " " + state);
+    }
     void animationEvent(const std::string& op) override { engine.callOperation(object, "", op, ""); }
     void unknownState(const std::string& state) override {
         engine.warn("animator of \"" + object.name + "\" has no state \"" + state + "\"");
@@ -344,14 +384,19 @@ void Engine::updateAnimators() {
     for (SceneObject* o : animated_) {
         if (!o->activeInHierarchy() || !o->animator) continue;
         // A switched-off animator keeps its request for later; record it once, when it is taken.
-        if (o->animator->enabled && o->animator->requested())
-            events_.add("anim.play", o->name + " " + *o->animator->requested());
+        // A request for the state already playing changes nothing and is not recorded (a long
+        // idle would otherwise grow the record every frame).
+        Animator& a = *o->animator;
+        if (events_.recording && a.enabled && a.requestPending() &&
+            (events_.everyRequest || a.requestChangesState()))
+            events_.add("anim.play", o->name + " " + a.requestedName());
         ObjectAnimatorSink sink(*this, *o);
         o->animator->update(frameTime_, sink);
     }
 }
 
 void Engine::pressButtons() {
+    if (!input_.hasPresses()) return;
     for (const auto& name : input_.takePresses()) {
         SceneObject* target = nullptr;
         for (const auto& o : objects_)

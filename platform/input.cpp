@@ -7,19 +7,62 @@
 
 namespace sf {
 
+namespace {
+
+constexpr const char* kKeyNames[kKeyCount] = {"w", "a", "s", "d", "escape"};
+
+}  // namespace
+
+std::optional<Key> keyNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kKeyCount; ++i)
+        if (name == kKeyNames[i]) return Key(i);
+    return std::nullopt;
+}
+
+const char* keyName(Key k) { return std::size_t(k) < kKeyCount ? kKeyNames[std::size_t(k)] : ""; }
+
+bool Input::key(std::string_view name) const {
+    if (auto k = keyNamed(name)) return key(*k);
+    return otherHeld_.count(std::string(name)) != 0;
+}
+
+bool Input::keyDown(std::string_view name) const {
+    if (auto k = keyNamed(name)) return keyDown(*k);
+    return otherDown_.count(std::string(name)) != 0;
+}
+
+std::set<std::string> Input::held() const {
+    std::set<std::string> all = otherHeld_;
+    for (std::size_t i = 0; i < kKeyCount; ++i)
+        if (held_.test(i)) all.insert(kKeyNames[i]);
+    return all;
+}
+
 void Input::beginFrame() {
-    down_.clear();
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
-    for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+    down_.reset();
+    if (!otherDown_.empty()) otherDown_.clear();
+    if (!touches_.empty()) {
+        std::erase_if(touches_, [](const Touch& t) {
+            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        });
+        for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+    }
+}
+
+void Input::keyPress(Key k) {
+    if (!held_.test(std::size_t(k))) down_.set(std::size_t(k));
+    held_.set(std::size_t(k));
 }
 
 void Input::keyPress(const std::string& name) {
-    if (held_.insert(name).second) down_.insert(name);
+    if (auto k = keyNamed(name)) return keyPress(*k);
+    if (otherHeld_.insert(name).second) otherDown_.insert(name);
 }
 
-void Input::keyRelease(const std::string& name) { held_.erase(name); }
+void Input::keyRelease(const std::string& name) {
+    if (auto k = keyNamed(name)) return keyRelease(*k);
+    otherHeld_.erase(name);
+}
 
 void Input::touchEvent(int finger, TouchPhase phase, float x, float y) {
     auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == finger; });

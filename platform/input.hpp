@@ -1,4 +1,7 @@
 #pragma once
+#include <bitset>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,11 +19,21 @@ struct Touch {
     float x = 0, y = 0;   // pixels, y up
 };
 
-// What the player does in one frame, as the rules read it.
+// The keys the game reads, by number. Keys of other names are still held and read by name.
+enum class Key : std::uint8_t { W, A, S, D, Escape };
+inline constexpr std::size_t kKeyCount = 5;
+// The key of a name ("w", "a", "s", "d", "escape"), if the game knows it.
+std::optional<Key> keyNamed(std::string_view name);
+const char* keyName(Key k);
+
+// What the player does in one frame, as the rules read it. Known keys are bits: reading one is a
+// bit test.
 class Input {
 public:
-    bool key(std::string_view name) const { return held_.count(std::string(name)) != 0; }
-    bool keyDown(std::string_view name) const { return down_.count(std::string(name)) != 0; }
+    bool key(Key k) const { return held_.test(std::size_t(k)); }
+    bool keyDown(Key k) const { return down_.test(std::size_t(k)); }
+    bool key(std::string_view name) const;
+    bool keyDown(std::string_view name) const;
     int touchCount() const { return int(touches_.size()); }
     const Touch& touch(int i) const { return touches_.at(std::size_t(i)); }
     int screenWidth = 1080;
@@ -30,14 +43,20 @@ public:
     void beginFrame();
     void keyPress(const std::string& name);
     void keyRelease(const std::string& name);
+    void keyPress(Key k);
+    void keyRelease(Key k) { held_.reset(std::size_t(k)); }
     void touchEvent(int finger, TouchPhase phase, float x, float y);
     void pressButton(const std::string& objectName) { presses_.push_back(objectName); }
     std::vector<std::string> takePresses() { return std::exchange(presses_, {}); }
-    const std::set<std::string>& held() const { return held_; }
+    bool hasPresses() const { return !presses_.empty(); }
+    // Every held key by name.
+    std::set<std::string> held() const;
 
 private:
-    std::set<std::string> held_;
-    std::set<std::string> down_;
+    std::bitset<kKeyCount> held_;
+    std::bitset<kKeyCount> down_;
+    std::set<std::string> otherHeld_;   // keys the game has no number for
+    std::set<std::string> otherDown_;
     std::vector<Touch> touches_;
     std::vector<std::string> presses_;
 };

@@ -21,24 +21,63 @@ struct TypeInfo;
 
 using ObjectId = std::uint64_t;
 
+namespace detail {
+
+// The engine's table of live objects. Every scene object holds one slot while it lives; the
+// slot's generation moves on when the object goes, so a handle that remembers the generation it
+// saw can tell a removed object from a live one without touching the object. One table serves
+// every engine of the process (engines are stepped on one thread).
+struct ObjectSlot {
+    SceneObject* object = nullptr;
+    std::uint32_t generation = 1;
+    std::uint32_t nextFree = 0;
+};
+
+struct ObjectSlots {
+    ObjectSlot* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t capacity = 0;
+    std::uint32_t freeHead = 0;   // slot + 1; 0: none free
+};
+
+// Constant-initialised and never freed, so it outlives every static holding a link.
+inline constinit ObjectSlots objectSlots{};
+
+std::uint32_t acquireSlot(SceneObject* o);
+void releaseSlot(std::uint32_t slot);
+
+}  // namespace detail
+
 // A handle to a scene object, or to a behaviour of type T on it. A link to a removed object
-// reads as empty; readers skip what they meant to do instead of crashing.
+// reads as empty; readers skip what they meant to do instead of crashing. A link is an object
+// slot and its generation, with the behaviour it found cached beside them: reading it costs a
+// comparison, not a search of the object's behaviours.
 template <class T>
 class Link {
 public:
     Link() = default;
     Link(SceneObject* o);  // NOLINT: links are set from objects freely
     T* get() const;
-    SceneObject* object() const;
+    SceneObject* object() const {
+        if (!generation_) return nullptr;
+        const detail::ObjectSlot& s = detail::objectSlots.data[slot_];
+        return s.generation == generation_ ? s.object : nullptr;
+    }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     bool empty() const { return get() == nullptr; }
-    bool pointsAt(const SceneObject* o) const { return object() == o && o != nullptr; }
-    void reset() { obj_.reset(); }
+    bool pointsAt(const SceneObject* o) const { return o != nullptr && object() == o; }
+    void reset() {
+        slot_ = 0;
+        generation_ = 0;
+        cached_ = nullptr;
+    }
 
 private:
-    std::weak_ptr<SceneObject> obj_;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;   // 0: empty
+    mutable T* cached_ = nullptr;    // the behaviour found on the object, once found
 };
 
 // Base of every game component.
@@ -187,6 +226,8 @@ struct TextLabel {
 };
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
+    template <class>
+    friend class Link;
 public:
     SceneObject(Engine& engine, ObjectId id, std::string name);
     ~SceneObject();
@@ -217,7 +258,7 @@ public:
     // Panels are shown and hidden this way; both are recorded.
     void setActive(bool on);
 
-    SceneObject* parent() const { return parent_.lock().get(); }
+    SceneObject* parent() const { return parent_.object(); }
     void setParent(SceneObject* p);
 
     bool isTemplate() const { return template_; }
@@ -248,28 +289,30 @@ private:
     bool template_ = false;
     bool removeNow_ = false;
     std::optional<double> removeAt_;
-    std::weak_ptr<SceneObject> parent_;
+    std::uint32_t slot_;
+    Link<SceneObject> parent_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 
 template <class T>
 Link<T>::Link(SceneObject* o) {
-    if (o) obj_ = o->weak_from_this();
-}
-
-template <class T>
-SceneObject* Link<T>::object() const {
-    return obj_.lock().get();
+    if (!o) return;
+    slot_ = o->slot_;
+    generation_ = detail::objectSlots.data[slot_].generation;
+    if constexpr (std::is_same_v<T, SceneObject>) cached_ = o;
 }
 
 template <class T>
 T* Link<T>::get() const {
-    auto o = obj_.lock();
-    if (!o) return nullptr;
+    if (!generation_) return nullptr;
+    const detail::ObjectSlot& s = detail::objectSlots.data[slot_];
+    if (s.generation != generation_) return nullptr;
     if constexpr (std::is_same_v<T, SceneObject>) {
-        return o.get();
+        return s.object;
     } else {
-        return o->template get<T>();
+        // Behaviours are only ever added to an object, so the first match stays the first.
+        if (!cached_) cached_ = s.object->template get<T>();
+        return cached_;
     }
 }
 

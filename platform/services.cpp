@@ -24,13 +24,25 @@ bool EventLog::has(const std::string& kind, const std::string& text) const {
     return false;
 }
 
+namespace {
+
+// Drops the older half once the list holds twice what is kept: at most kKept lines are lost at
+// once, and the cost of dropping is spread over the lines that came since.
+void keepLatest(std::vector<std::string>& v, std::size_t kept) {
+    if (v.size() >= 2 * kept) v.erase(v.begin(), v.end() - std::ptrdiff_t(kept));
+}
+
+}  // namespace
+
 void Log::line(const std::string& text) {
+    keepLatest(lines_, kKept);
     lines_.push_back(text);
     events_.add("log", text);
     if (echo) std::cerr << text << '\n';
 }
 
 void Log::warn(const std::string& text) {
+    keepLatest(warnings_, kKept);
     warnings_.push_back(text);
     events_.add("warn", text);
     if (echo) std::cerr << "warning: " << text << '\n';
@@ -129,6 +141,7 @@ std::filesystem::path userDataDir() {
 
 void HeadlessAds::record(std::string call) {
     events_.add("ads", call);
+    keepLatest(calls_, Log::kKept);
     calls_.push_back(std::move(call));
 }
 
@@ -181,6 +194,7 @@ void HeadlessAds::destroyInterstitial(int interstitial) {
 
 void Sound::played(const std::string& object, const std::string& clip, bool once) {
     std::string t = object + (once ? " once " : " play ") + clip;
+    keepLatest(plays_, Log::kKept);
     plays_.push_back(t);
     events_.add("sound", t);
 }

@@ -17,20 +17,31 @@ struct Event {
     std::string text;
 };
 
+// Kept only while `recording` is on: tests and a run whose dump prints the events turn it on (it
+// is on by default); play and a run that prints no events turn it off, so a long game keeps no
+// record. Callers that build a text to record ask `recording` first.
 class EventLog {
 public:
-    void add(std::string kind, std::string text) { events_.push_back({frame, std::move(kind), std::move(text)}); }
+    void add(std::string kind, std::string text) {
+        if (recording) events_.push_back({frame, std::move(kind), std::move(text)});
+    }
     const std::vector<Event>& all() const { return events_; }
     std::vector<std::string> texts(const std::string& kind) const;
     bool has(const std::string& kind, const std::string& text) const;
     void clear() { events_.clear(); }
     int frame = 0;
+    bool recording = true;
+    // A request for the animator state already playing changes nothing and is not recorded,
+    // unless this is on: tests of rules that ask for their pose on every frame read them all.
+    bool everyRequest = false;
 
 private:
     std::vector<Event> events_;
 };
 
-// The debug log. Warnings are the engine's and the game's own notes on bad scene data.
+// The debug log. Warnings are the engine's and the game's own notes on bad scene data. At least
+// the latest `kKept` lines and warnings are kept, and never twice as many, so a rule that writes
+// a line every frame cannot grow the log without end (the sound and ads records alike).
 class Log {
 public:
     explicit Log(EventLog& events) : events_(events) {}
@@ -39,6 +50,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
     bool echo = false;   // also write to stderr
+    static constexpr std::size_t kKept = 4096;
 
 private:
     EventLog& events_;

@@ -56,7 +56,7 @@ void PauseMenu<T>::create() {
 
 template <class T>
 void PauseMenu<T>::frame() {
-    if (this->engine().input().keyDown("escape")) buttonPress();
+    if (this->engine().input().keyDown(sf::Key::Escape)) buttonPress();
 }
 
 template <class T>

@@ -68,6 +68,8 @@ CheckpointGame::CheckpointGame(const CheckpointLevel& level, bool resetStatics) 
     // A build index no content scene uses, so a retry reloads this level.
     sf::Json scene = {{"name", "Level"}, {"buildIndex", 999}, {"templates", level.templates}, {"objects", objects}};
     if (!level.include.empty()) scene["include"] = level.include;
+    // The checkpoint rules ask for their poses on every frame, and the tests read each request.
+    game_->e().events().everyRequest = true;
     game_->load(scene, "Level", 999);
 }
 
