@@ -199,6 +199,8 @@ int run(const Options& o, std::ostream& out) {
     }
     const long long frames = *wholeNumber(o.frames, 0, kMaxFrames);
     const auto dt = float(*seconds(o.dt));
+    // Events are kept only when the report prints them, so a long run keeps its memory flat.
+    engine.events().recording = o.dump == "events" || o.dump == "all";
     engine.loadSceneNow(o.scene);
     for (long long f = 0; f < frames && !engine.app().quitRequested; ++f) engine.step(dt);
     sf::Json report;
@@ -206,11 +208,11 @@ int run(const Options& o, std::ostream& out) {
     report["frames"] = engine.frameCount();
     report["time"] = engine.time();
     report["timeScale"] = engine.timeScale();
-    if (o.dump != "events") {
+    if (o.dump == "objects" || o.dump == "all") {
         report["objects"] = sf::dumpObjects(engine);
         report["statics"] = dumpStatics();
     }
-    if (o.dump != "objects") {
+    if (o.dump == "events" || o.dump == "all") {
         report["events"] = sf::dumpEvents(engine);
         sf::Json prefs = sf::Json::object();
         if (auto* mp = dynamic_cast<sf::MemoryPrefs*>(&engine.prefs()))
@@ -245,6 +247,7 @@ int play(const Options& o, std::ostream& err) {
     engine.random().seed(std::uint32_t(std::random_device{}()));
     engine.setPrefs(std::make_unique<sf::FilePrefs>(
         o.prefs.empty() ? sf::userDataDir() / "progress.json" : fs::path(o.prefs), &engine.events(), &engine.log()));
+    engine.events().recording = false;   // nothing reads the record in play
     engine.loadSceneNow(o.scene.empty() ? content.firstScene : o.scene);
     const char* noColor = std::getenv("NO_COLOR");
     TerminalOptions view;
@@ -283,9 +286,9 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
     runCmd->add_option("--order", o.order, "the order objects take their frame steps in (default creation)")
         ->type_name("creation|shuffle")
         ->check(oneOf({"creation", "shuffle"}));
-    runCmd->add_option("--dump", o.dump, "what the report holds (default all)")
-        ->type_name("objects|events|all")
-        ->check(oneOf({"objects", "events", "all"}));
+    runCmd->add_option("--dump", o.dump, "what the report holds (default all; none: only the scene and time)")
+        ->type_name("objects|events|all|none")
+        ->check(oneOf({"objects", "events", "all", "none"}));
     runCmd->add_flag("--json", o.json, "print the report as JSON");
     runCmd->add_option("--platform", o.platform, "the platform name the game sees (default Headless)")
         ->type_name("NAME");

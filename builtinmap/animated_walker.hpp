@@ -84,7 +84,8 @@ public:
     void setMoveParams(const char* only) {
         sf::Animator* a = anim();
         if (!a) return;
-        for (const char* name : kWalkerMoveParams) a->setBool(name, only && std::string_view(name) == only);
+        const std::size_t on = only ? moveIds_.indexOf(only) : kWalkerMoveParams.size();
+        for (std::size_t i = 0; i < kWalkerMoveParams.size(); ++i) moveIds_.set(*a, i, i == on);
     }
     // Shows one of the manager's sprites on the player; `field` names it in the warning when it
     // is not set. Pushers show `r2` and `l2` this way, breaking walls `l2`, `u2` and `d2`.
@@ -134,16 +135,15 @@ private:
         if (dir != KeypadDir::None || !playerAtRest() || this->cellAt(cellX(), cellY() - 1) == MapCell::Empty) return;
         sf::Animator* a = anim();
         if (!a) return;
-        for (const char* name : kWalkerMoveParams) {
-            const std::string_view v(name);
-            if (v != "panimright" && v != "panimleft") a->setBool(name, false);
-        }
+        constexpr std::size_t right = 0, left = 1;   // "panimright", "panimleft"
+        for (std::size_t i = 0; i < kWalkerMoveParams.size(); ++i)
+            if (i != right && i != left) moveIds_.set(*a, i, false);
         if (n == KeypadDir::Right) {
-            a->setBool("panimright", true);
-            a->setBool("panimleft", false);
+            moveIds_.set(*a, right, true);
+            moveIds_.set(*a, left, false);
         } else if (n == KeypadDir::Left) {
-            a->setBool("panimright", false);
-            a->setBool("panimleft", true);
+            moveIds_.set(*a, right, false);
+            moveIds_.set(*a, left, true);
         }
     }
 
@@ -221,6 +221,8 @@ private:
     int k = 0;
     float speed = 5;
     int groundDx_ = 1;   // the side of the last ground step, for the half a box push leaves owed
+    // The move parameters by number, set on every idle frame.
+    sf::ParamTable<kWalkerMoveParams.size()> moveIds_{kWalkerMoveParams};
 };
 
 // The seven levels of the animated walker design, each its own manager type.

@@ -226,20 +226,22 @@ void plrScrpt::idlePose() {
     const Sw* s = sw.get();
     if ((s && s->dir != KeypadDir::None) || !atRest()) return;
     const int x = cellX(), y = cellY();
+    // Asked for on every frame at rest: by number.
+    if (!anim) return;
     if (kHeldUpSet.has(cellAt(x, y + 1))) {
-        play("Keep Stone");
+        idle_.keepStone.play(*anim);
         return;
     }
     PlrCell below = cellAt(x, y - 1);
     if (below != PlrCell::Empty && below != PlrCell::Drop) {
-        play(r1 == KeypadDir::Left ? "New State 10" : "New State 9");
+        (r1 == KeypadDir::Left ? idle_.groundLeft : idle_.groundRight).play(*anim);
         return;
     }
     switch (r) {
-    case KeypadDir::Down: play("New State 3"); break;
-    case KeypadDir::Up: play("Idle State"); break;
-    case KeypadDir::Left: play("New State 6"); break;
-    case KeypadDir::Right: play("New State 4"); break;
+    case KeypadDir::Down: idle_.down.play(*anim); break;
+    case KeypadDir::Up: idle_.up.play(*anim); break;
+    case KeypadDir::Left: idle_.left.play(*anim); break;
+    case KeypadDir::Right: idle_.right.play(*anim); break;
     case KeypadDir::None: break;
     }
 }

@@ -104,6 +104,13 @@ private:
     void cameraStep();
     bool input(KeypadDir d) const;
 
+    // The idle poses, asked for on every frame the player stands.
+    struct IdlePoses {
+        sf::StateName keepStone{"Keep Stone"};
+        sf::StateName groundLeft{"New State 10"}, groundRight{"New State 9"};
+        sf::StateName down{"New State 3"}, up{"Idle State"}, left{"New State 6"}, right{"New State 4"};
+    } idle_;
+
     int k = 0;
     std::string symb;
     std::vector<std::string> linin;

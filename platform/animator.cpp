@@ -11,7 +11,9 @@ const AnimState* AnimatorGraph::state(const std::string& n) const {
 namespace {
 
 std::shared_ptr<const AnimatorProgram> compile(const AnimatorGraph& g) {
+    static std::uint64_t compiled = 0;
     auto p = std::make_shared<AnimatorProgram>();
+    p->serial = ++compiled;
     p->sourceStates = g.states.size();
     p->sourceTransitions = g.transitions.size();
     p->sourceParams = g.params.size();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,6 +65,7 @@ struct AnimatorProgram {
     std::unordered_map<std::string, int> stateIds;
     std::unordered_map<std::string, int> paramIds;
     int start = -1;
+    std::uint64_t serial = 0;   // one number per compiled graph, never reused
     // The shape it was compiled from, so a graph changed in code afterwards is compiled again.
     std::size_t sourceStates = 0, sourceTransitions = 0, sourceParams = 0;
 };
@@ -131,6 +133,9 @@ public:
 
     bool enabled = true;
     const AnimatorGraph* graph() const { return graph_; }
+    // The compiled graph's number (0 without a graph): ids cached for one graph are good while
+    // it stays the same.
+    std::uint64_t graphSerial() const { return program_ ? program_->serial : 0; }
 
     // Engine side: one update per frame, after the per-frame steps.
     void update(float frameTime, AnimatorSink& sink);
@@ -148,6 +153,61 @@ private:
     float stateTime_ = 0;
     std::vector<std::uint8_t> values_;     // by parameter number
     std::map<std::string, bool> extra_;    // set by names the graph does not have
+};
+
+// A fixed list of parameter names (a move set, say) resolved to numbers the first time it meets a
+// graph, so a rule that sets them every frame does no look-up. A name the graph lacks is still
+// set by name.
+template <std::size_t N>
+class ParamTable {
+public:
+    constexpr explicit ParamTable(const std::array<const char*, N>& names) : names_(&names) {}
+    void set(Animator& a, std::size_t i, bool v) {
+        resolve(a);
+        if (ids_[i].valid())
+            a.setBool(ids_[i], v);
+        else
+            a.setBool((*names_)[i], v);
+    }
+    // The place of `name` in the list; N when it is not there.
+    std::size_t indexOf(std::string_view name) const {
+        for (std::size_t i = 0; i < N; ++i)
+            if (name == (*names_)[i]) return i;
+        return N;
+    }
+
+private:
+    void resolve(const Animator& a) {
+        if (a.graphSerial() == serial_ && serial_ != 0) return;
+        serial_ = a.graphSerial();
+        for (std::size_t i = 0; i < N; ++i) ids_[i] = a.paramId((*names_)[i]);
+    }
+    const std::array<const char*, N>* names_;
+    std::uint64_t serial_ = 0;
+    std::array<ParamId, N> ids_{};
+};
+
+// A state named in code, resolved to its number the first time it is played on a graph. A name
+// the graph lacks is asked for by name, so the engine still reports it.
+class StateName {
+public:
+    constexpr explicit StateName(const char* name) : name_(name) {}
+    void play(Animator& a) {
+        if (a.graphSerial() != serial_ || serial_ == 0) {
+            serial_ = a.graphSerial();
+            id_ = a.stateId(name_);
+        }
+        if (id_.valid())
+            a.play(id_);
+        else
+            a.play(std::string(name_));
+    }
+    const char* name() const { return name_; }
+
+private:
+    const char* name_;
+    std::uint64_t serial_ = 0;
+    StateId id_;
 };
 
 }  // namespace sf

@@ -132,7 +132,8 @@ bool SceneTextHub::playerAtRest() const {
 void SceneTextHub::setMoveParams(const char* only) {
     sf::Animator* a = playerAnimator();
     if (!a) return;
-    for (const char* name : kMoveParams) a->setBool(name, only && std::string_view(name) == only);
+    const std::size_t on = only ? moveIds_.indexOf(only) : kMoveParams.size();
+    for (std::size_t i = 0; i < kMoveParams.size(); ++i) moveIds_.set(*a, i, i == on);
 }
 
 bool SceneTextHub::input(KeypadDir d) const { return directionInput(hubEngine(), sw.get(), d); }
@@ -159,16 +160,14 @@ void SceneTextHub::idlePose() {
     if (dir != KeypadDir::None || !playerAtRest() || !rules_->ground(cellAt(cellX(), cellY() - 1))) return;
     sf::Animator* a = playerAnimator();
     if (!a) return;
-    for (const char* name : kMoveParams) {
-        const std::string_view v(name);
-        if (v != "panimright" && v != "panimleft") a->setBool(name, false);
-    }
+    for (std::size_t i = 0; i < kMoveParams.size(); ++i)
+        if (i != kPanimRight && i != kPanimLeft) moveIds_.set(*a, i, false);
     if (n == KeypadDir::Right) {
-        a->setBool("panimright", true);
-        a->setBool("panimleft", false);
+        moveIds_.set(*a, kPanimRight, true);
+        moveIds_.set(*a, kPanimLeft, false);
     } else if (n == KeypadDir::Left) {
-        a->setBool("panimright", false);
-        a->setBool("panimleft", true);
+        moveIds_.set(*a, kPanimRight, false);
+        moveIds_.set(*a, kPanimLeft, true);
     }
 }
 

@@ -17,6 +17,7 @@ class PauseScript;
 inline constexpr std::array<const char*, 20> kMoveParams{
     "kl1",  "kl2",  "kr1",  "kr2",  "panimright", "panimleft", "left1", "left2", "right1", "right2",
     "rz1",  "rz2",  "lz1",  "lz2",  "top1",       "top2",      "topn",  "bot1",  "bot2",   "botn"};
+inline constexpr std::size_t kPanimRight = 4, kPanimLeft = 5;
 
 // What sets one scene-text hub's walk apart from the other's.
 struct WalkRules {
@@ -88,6 +89,8 @@ private:
     bool input(KeypadDir d) const;
 
     const WalkRules* rules_;
+    // The move parameters by number, set on every idle frame.
+    sf::ParamTable<kMoveParams.size()> moveIds_{kMoveParams};
 };
 
 // The fields both hubs show to scene data under the same names.
