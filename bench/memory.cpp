@@ -13,9 +13,8 @@
 
 #include "app/register_all.hpp"
 #include "app/runner.hpp"
-#include "checkpoint/hub.hpp"
+#include "checkpoint/level_statics.hpp"
 #include "platform/engine.hpp"
-#include "shell/pause_menu.hpp"
 
 namespace {
 
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
     std::printf("%-12s %14s %14s %12s\n", "level", "RSS at 1,000", "RSS at end", "growth");
     for (const char* level : {"azt1", "azt2", "azt3", "csd8", "secondhub", "level1"}) {
         stonefall::resetCheckpointStatics();
-        stonefall::PauseScript::GameIsPaused = false;
         sf::Engine engine(content, registry);
         engine.events().recording = false;
         engine.loadSceneNow(level);

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "app/runner.hpp"
-#include "checkpoint/hub.hpp"
-#include "shell/pause_menu.hpp"
+#include "checkpoint/level_statics.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -56,7 +55,6 @@ std::ostream& operator<<(std::ostream& os, const Held& h) {
 
 void freshStatics() {
     stonefall::resetCheckpointStatics();
-    stonefall::PauseScript::GameIsPaused = false;
 }
 
 // As `play` runs a level (no record kept): a hundred thousand frames leave the log within its
