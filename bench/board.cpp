@@ -186,6 +186,7 @@ BENCHMARK_CAPTURE(BM_Level, azt3, "azt3");
 BENCHMARK_CAPTURE(BM_Level, csd8, "csd8");
 BENCHMARK_CAPTURE(BM_Level, secondhub, "secondhub");
 BENCHMARK_CAPTURE(BM_Level, level1, "level1");
+BENCHMARK_CAPTURE(BM_Level, hazards, "hazards");
 
 // Keeps each benchmark's CPU time per frame and its object count for the closing table.
 class TableReporter : public benchmark::ConsoleReporter {

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     stonefall::registerAll(registry);
     bool grew = false;
     std::printf("%-12s %14s %14s %12s\n", "level", "RSS at 1,000", "RSS at end", "growth");
-    for (const char* level : {"azt1", "azt2", "azt3", "csd8", "secondhub", "level1"}) {
+    for (const char* level : {"azt1", "azt2", "azt3", "csd8", "secondhub", "level1", "hazards"}) {
         stonefall::resetCheckpointStatics();
         sf::Engine engine(content, registry);
         engine.events().recording = false;

@@ -83,7 +83,7 @@ TEST_P(PlayedLevel, HundredThousandFramesKeepTheLogTheObjectsAndTheMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PlayedLevel,
-                         ::testing::Values("azt1", "azt2", "azt3", "csd8", "secondhub", "level1"),
+                         ::testing::Values("azt1", "azt2", "azt3", "csd8", "secondhub", "level1", "hazards"),
                          [](const auto& info) { return std::string(info.param); });
 
 // With the record on, as tests and `run --dump events` have it, on the levels whose boards stand
