@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <sstream>
+
+#include "platform/files.hpp"
 
 namespace sf {
 
@@ -82,11 +84,14 @@ bool toInt(const std::string& s, int& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Touches land on the screen or a little off it; anything else is no pixel at all.
+constexpr float kMaxTouchPixel = float(InputScript::kMaxScreenPixels) * 4;
+
 bool toFloat(const std::string& s, float& out) {
     try {
         std::size_t used = 0;
         out = std::stof(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out) && std::fabs(out) <= kMaxTouchPixel;
     } catch (const std::exception&) {
         return false;
     }
@@ -111,6 +116,9 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         };
         Entry e;
         if (!toInt(w[0], e.frame) || e.frame < 0) fail("expected a frame number, found \"" + w[0] + "\"");
+        // The last int frame has no frame after it (an Escape lets go there), and no run
+        // counts that far.
+        if (e.frame > kMaxFrame) fail("frame " + w[0] + " is past the last frame, " + std::to_string(kMaxFrame));
         if (w.size() < 2) fail("expected an event after the frame number");
         const std::string& ev = w[1];
         if (ev == "key") {
@@ -152,9 +160,12 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             int wpx = 0, hpx = 0;
             if (w.size() != 4 || !toInt(w[2], wpx) || !toInt(w[3], hpx) || wpx <= 0 || hpx <= 0)
                 fail("expected \"screen WIDTH HEIGHT\" in whole pixels");
+            if (wpx > kMaxScreenPixels || hpx > kMaxScreenPixels)
+                fail("a screen of " + w[2] + " x " + w[3] + " pixels is past " + std::to_string(kMaxScreenPixels) +
+                     " on a side");
             e.kind = Entry::Kind::Screen;
-            e.x = float(wpx);
-            e.y = float(hpx);
+            e.width = wpx;
+            e.height = hpx;
         } else {
             fail("unknown event \"" + ev + "\"");
         }
@@ -166,11 +177,11 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
 }
 
 InputScript InputScript::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError(path + ": cannot read the input script");
-    std::stringstream s;
-    s << in.rdbuf();
-    return parse(s.str(), path);
+    std::string text;
+    ReadStatus status = readSmallFile(path, text);
+    if (status == ReadStatus::CannotRead) throw InputScriptError(path + ": cannot read the input script");
+    if (status != ReadStatus::Ok) throw InputScriptError(path + ": " + readFailure(status) + "; not an input script");
+    return parse(text, path);
 }
 
 void InputScript::feed(int frame, Input& input) {
@@ -182,8 +193,8 @@ void InputScript::feed(int frame, Input& input) {
         case Entry::Kind::Touch: input.touchEvent(e.finger, e.phase, e.x, e.y); break;
         case Entry::Kind::Press: input.pressButton(e.name); break;
         case Entry::Kind::Screen:
-            input.screenWidth = int(e.x);
-            input.screenHeight = int(e.y);
+            input.screenWidth = e.width;
+            input.screenHeight = e.height;
             break;
         }
     }

@@ -85,7 +85,11 @@ public:
         TouchPhase phase = TouchPhase::Began;
         int finger = 0;
         float x = 0, y = 0;
+        int width = 0, height = 0;   // of a screen event
     };
+    // The largest frame number a script may name, and the largest screen side.
+    static constexpr int kMaxFrame = 2147483646;
+    static constexpr int kMaxScreenPixels = 16384;
     // Throws InputScriptError naming `source` and the line.
     static InputScript parse(std::string_view text, const std::string& source);
     static InputScript fromFile(const std::string& path);

@@ -1,6 +1,7 @@
 #include "shell/swipe.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "checkpoint/hub.hpp"
 
@@ -12,7 +13,7 @@ void Sw::describe(sf::Describer<Sw>& d) {
 
 void Sw::start() {
     // Integer arithmetic on purpose: 1080 pixels give 64, 720 give 43.
-    dragDistance = float(engine().input().screenWidth * 6 / 100);
+    dragDistance = float(std::int64_t(engine().input().screenWidth) * 6 / 100);
 }
 
 void Sw::frame() {

@@ -1,5 +1,11 @@
 // Scripted input: what the rules read frame by frame, and errors that name the line.
 #include "tests/platform/probe.hpp"
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.hpp"
 
 namespace platform_test {
 namespace {
@@ -27,6 +33,17 @@ TEST(InputScriptTest, BadLineIsAnErrorWithItsLineNumber) {
         {"3 jump", 1, "unknown event \"jump\""},
         {"# a comment\n\n   \n5 fly", 4, "unknown event \"fly\""},
         {"1 key a down\r\n2 key a up\r\n3 key", 3, "key NAME down|up"},
+        // Numbers past what a run can reach or a screen can be.
+        {"2147483647 escape", 1, "past the last frame"},
+        {"2147483647 key d down", 1, "past the last frame"},
+        {"2147483648 key d down", 1, "expected a frame number"},
+        {"0 screen 400000000 1920", 1, "past 16384"},
+        {"0 screen 2147483647 1920", 1, "past 16384"},
+        {"0 screen 1080 16385", 1, "past 16384"},
+        {"3 touch began nan 2", 1, "pixel coordinates"},
+        {"3 touch began 1 inf", 1, "pixel coordinates"},
+        {"3 touch began 1e39 2", 1, "pixel coordinates"},
+        {"3 touch began 1e9 2", 1, "pixel coordinates"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -40,6 +57,30 @@ TEST(InputScriptTest, BadLineIsAnErrorWithItsLineNumber) {
         }
     }
     EXPECT_THROW(sf::InputScript::fromFile("/nonexistent/input.txt"), sf::InputScriptError);
+}
+
+TEST(InputScriptTest, TheLastFramesAndTheLargestScreenAreStillTaken) {
+    auto s = sf::InputScript::parse("2147483646 escape\n0 screen 16384 16384\n", "input.txt");
+    ASSERT_EQ(s.entries().size(), 3u);
+    EXPECT_EQ(s.entries()[0].width, 16384);
+    EXPECT_EQ(s.entries()[2].frame, 2147483647) << "the Escape lets go on the frame after";
+    EXPECT_EQ(s.lastFrame(), 2147483647);
+}
+
+TEST(InputScriptTest, AFileTooLargeToBeAScriptIsRefusedUnread) {
+    const auto file = std::filesystem::temp_directory_path() / ("stonefall-big-script-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string line = "1 key d down\n";
+        for (std::size_t n = 0; n <= sf::kMaxDataFileBytes / line.size(); ++n) out << line;
+    }
+    try {
+        sf::InputScript::fromFile(file.string());
+        ADD_FAILURE() << "no error";
+    } catch (const sf::InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": larger than", 0), 0u) << e.what();
+    }
+    std::filesystem::remove(file);
 }
 
 struct Seen {

@@ -78,7 +78,7 @@ TEST_P(SwipeThreshold, IsSixPercentOfTheWidthTruncated) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, SwipeThreshold,
                          ::testing::Values(WidthCase{1080, 64}, WidthCase{720, 43}, WidthCase{1079, 64},
-                                           WidthCase{16, 0}));
+                                           WidthCase{16, 0}, WidthCase{16384, 983}));
 
 // The threshold scales the swipe: on 720 pixels 44 is a swipe, 43 is not.
 TEST(Swipe, NarrowScreenSwipesAtItsOwnThreshold) {
