@@ -1,9 +1,8 @@
 #include "platform/content.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/files.hpp"
 #include "platform/registry.hpp"
 
 namespace sf {
@@ -11,33 +10,71 @@ namespace sf {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json readJsonFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneDataError(file.string() + ": cannot read the file");
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
+namespace {
+
+// Line and column (from 1) of byte `at` of `text`.
+std::string place(const std::string& text, std::size_t at) {
+    at = std::min(at, text.size());
+    int line = 1, col = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// The parser itself keeps its own stack, but copying or comparing a value recurses once per
+// level: a file nested thousands deep would run the stack out long after it was read.
+void checkDepth(const std::string& text, const std::string& where) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                throw SceneDataError(where + ":" + place(text, i) + ": nested deeper than " +
+                                     std::to_string(kMaxJsonDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+}  // namespace
+
+json parseJsonText(const std::string& text, const std::string& where) {
+    checkDepth(text, where);
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        int line = 1, col = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
         std::string what = e.what();
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        throw SceneDataError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+        throw SceneDataError(where + ":" + place(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what);
     } catch (const json::exception& e) {
         // A number too large for any type, for instance: the parser gives no place for these.
-        throw SceneDataError(file.string() + ": " + e.what());
+        throw SceneDataError(where + ": " + e.what());
     }
 }
+
+std::string readDataFile(const fs::path& file) {
+    std::string text;
+    ReadStatus status = readSmallFile(file, text);
+    if (status != ReadStatus::Ok) throw SceneDataError(file.string() + ": " + readFailure(status));
+    return text;
+}
+
+json readJsonFile(const fs::path& file) { return parseJsonText(readDataFile(file), file.string()); }
 
 namespace {
 
@@ -175,12 +212,9 @@ Content Content::load(const fs::path& dir) {
     for (const auto& f : sorted(dir / "animators", ".json", false)) c.addGraph(parseGraph(readJsonFile(f), f.string()));
     for (const auto& f : sorted(dir / "templates", ".json", false)) c.addTemplates(f.stem().string(), readJsonFile(f), f);
     for (const auto& f : sorted(dir / "text", ".txt", true)) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
         fs::path rel = fs::relative(f, dir / "text");
         rel.replace_extension();
-        c.addText(rel.generic_string(), s.str());
+        c.addText(rel.generic_string(), readDataFile(f));
     }
     for (const auto& f : sorted(dir / "scenes", ".json", false)) {
         json s = readJsonFile(f);

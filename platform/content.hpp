@@ -67,8 +67,13 @@ private:
     std::map<std::string, Look> looks_;
 };
 
-// Reads a JSON file; a syntax error names the file, line and column.
+// Reads a JSON file; a syntax error names the file, line and column, and so does nesting too
+// deep to be scene data. Files past kMaxDataFileBytes are refused unread.
 nlohmann::json readJsonFile(const std::filesystem::path& file);
+// The same for a text already in memory; `where` names it in errors.
+nlohmann::json parseJsonText(const std::string& text, const std::string& where);
+// A whole text file of content (at most kMaxDataFileBytes), or SceneDataError naming it.
+std::string readDataFile(const std::filesystem::path& file);
 // Builds an animator graph from its data; `where` names the file in errors.
 AnimatorGraph parseGraph(const nlohmann::json& j, const std::string& where);
 

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/files.hpp"
 #include "tests/platform/probe.hpp"
 
 namespace platform_test {
@@ -277,6 +278,45 @@ TEST(ContentTest, LoadsAFolderAndRefusesTwoScenesWithOneBuildIndex) {
     }
 }
 
+
+// A template nested thousands deep and placed with "from" would be copied level by level until
+// the stack ran out; such a file is refused at the line where it goes too deep.
+TEST(ContentTest, NestingTooDeepIsRefusedWithTheLineWhereItGoesTooDeep) {
+    for (int depth : {sf::kMaxJsonDepth - 3, 20000}) {
+        SCOPED_TRACE(depth);
+        TempDir dir;
+        std::string deep = std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+        dir.write("scenes/main.json", std::string(R"({"name": "Main", "buildIndex": 0,)") + "\n" +
+                                          R"( "templates": [{"name": "T", "deep": )" + deep +
+                                          R"(}], "objects": [{"name": "A", "from": "T"}]})");
+        try {
+            sf::Content::load(dir.path());
+            EXPECT_LT(depth, sf::kMaxJsonDepth) << "no error";
+        } catch (const sf::SceneDataError& err) {
+            EXPECT_GT(depth, sf::kMaxJsonDepth) << err.what();
+            const std::string at = (dir.path() / "scenes/main.json").string() + ":2:";
+            EXPECT_EQ(std::string(err.what()).rfind(at, 0), 0u) << err.what();
+            EXPECT_NE(std::string(err.what()).find("nested deeper than"), std::string::npos) << err.what();
+        }
+    }
+    // Brackets inside strings are text, not nesting.
+    EXPECT_NO_THROW(sf::parseJsonText("[\"" + std::string(1000, '[') + "\\\"\"]", "inline"));
+}
+
+TEST(ContentTest, AFileTooLargeToBeOursIsRefusedUnread) {
+    for (const char* rel : {"text/levels/huge.txt", "scenes/huge.json"}) {
+        SCOPED_TRACE(rel);
+        TempDir dir;
+        dir.write("scenes/main.json", kGoodScene);
+        const fs::path big = dir.write(rel, std::string(sf::kMaxDataFileBytes + 1, ' '));
+        try {
+            sf::Content::load(dir.path());
+            ADD_FAILURE() << "no error";
+        } catch (const sf::SceneDataError& err) {
+            EXPECT_EQ(std::string(err.what()).rfind(big.string() + ": larger than", 0), 0u) << err.what();
+        }
+    }
+}
 
 TEST_F(EngineTest, AnObjectPlacedFromATemplateTakesItsDataWithItsOwnKeysOnTop) {
     g.load(json(R"({
