@@ -1,13 +1,19 @@
 #include "platform/services.hpp"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/files.hpp"
 
 namespace sf {
 
@@ -65,69 +71,209 @@ void MemoryPrefs::deleteAll() {
     changed();
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Holds an exclusive lock on `file`.lock while it lives; a second game waits its turn. The
+// kernel lets go of the lock when the holder dies, however it dies.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) {
+        fs::path lock = file;
+        lock += ".lock";
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) return;   // a folder we cannot write: the write fails anyway and is reported
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// Whether `v` is a record of ours: stars and counts are whole numbers from 0 up that fit an int.
+bool goodRecord(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(INT_MAX);
+    if (v.is_number_integer()) {
+        const std::int64_t n = v.get<std::int64_t>();
+        return n >= 0 && n <= INT_MAX;
+    }
+    return false;
+}
+
+}  // namespace
+
 FilePrefs::FilePrefs(std::filesystem::path file, EventLog* events, Log* log)
     : MemoryPrefs(events), file_(std::move(file)), log_(log) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     if (!std::filesystem::is_regular_file(file_, ec)) {
         // Something else lives at this path (a folder, say): it is not ours to move aside.
-        if (log_) log_->warn(file_.string() + ": not a file; starting with no progress, and it cannot be saved there");
+        warn(file_.string() + ": not a file; starting with no progress, and it cannot be saved there");
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    bool ok = false;
-    try {
-        auto j = nlohmann::json::parse(text.str());
-        if (j.is_object()) {
-            std::map<std::string, int> read;
-            ok = true;
-            for (auto& [k, v] : j.items()) {
-                if (!v.is_number_integer()) {
-                    ok = false;
-                    break;
-                }
-                read[k] = v.get<int>();
-            }
-            if (ok) values_ = std::move(read);
+    FileLock lock(file_);
+    values_ = readLocked();
+    base_ = values_;
+}
+
+void FilePrefs::warn(const std::string& text) {
+    if (log_) log_->warn(text);
+}
+
+std::optional<fs::path> FilePrefs::keepAside(const std::string* text) {
+    // Never over an earlier file set aside: that may be the only copy of someone's progress.
+    for (int n = 0; n < 1000; ++n) {
+        fs::path aside = file_;
+        aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+        if (::link(file_.c_str(), aside.c_str()) == 0) return aside;
+        if (errno == EEXIST) continue;
+        // A file system without hard links: write what was read to a new file instead.
+        if (!text) return std::nullopt;
+        int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return std::nullopt;
+        bool ok = writeAll(fd, *text) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (ok) return aside;
+        ::unlink(aside.c_str());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, int> FilePrefs::readLocked() {
+    std::map<std::string, int> good;
+    std::error_code ec;
+    // Nothing there, or something that is not ours (the caller said so once already).
+    if (!fs::is_regular_file(file_, ec)) return good;
+    std::string text;
+    const ReadStatus status = readSmallFile(file_, text);
+    if (status == ReadStatus::CannotRead) {
+        warn(file_.string() + ": cannot read the progress file; starting with no progress");
+        return good;
+    }
+    nlohmann::json j;
+    bool parsed = false;
+    if (status == ReadStatus::Ok) {
+        try {
+            j = nlohmann::json::parse(text);
+            parsed = j.is_object();
+        } catch (const nlohmann::json::exception&) {
         }
-    } catch (const nlohmann::json::exception&) {
-        ok = false;
     }
+    if (!parsed) {
+        auto aside = keepAside(status == ReadStatus::Ok ? &text : nullptr);
+        if (aside && ::unlink(file_.c_str()) == 0) {
+            warn(file_.string() + ": not a progress file" + (status == ReadStatus::TooLarge ? " (too large)" : "") +
+                 "; kept aside as " + aside->string() + ", starting with no progress");
+        } else {
+            warn(file_.string() + ": not a progress file, and it could not be kept aside; starting with no progress");
+        }
+        return good;
+    }
+    std::vector<std::string> bad;
+    for (auto& [k, v] : j.items()) {
+        if (goodRecord(v))
+            good[k] = v.get<int>();
+        else
+            bad.push_back(k);
+    }
+    if (bad.empty()) return good;
+    // The good records go on; the file as it was is kept for whoever wants the rest back.
+    auto aside = keepAside(&text);
+    for (const auto& k : bad)
+        warn(file_.string() + ": the record \"" + k + "\" is " + j[k].dump() +
+             ", not a whole number from 0 up; it is left out" + (aside ? ", the file kept aside as " + aside->string() : ""));
+    if (aside) writeLocked(good);
+    return good;
+}
+
+bool FilePrefs::writeLocked(const std::map<std::string, int>& records) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [k, v] : records) j[k] = v;
+    const std::string text = j.dump(2) + "\n";
+    std::error_code ec;
+    // Temporary files of writers that were killed: nobody else writes while we hold the lock.
+    const std::string stale = file_.filename().string() + ".tmp";
+    for (const auto& e : fs::directory_iterator(file_.parent_path().empty() ? "." : file_.parent_path(), ec))
+        if (e.path().filename().string().rfind(stale, 0) == 0 && e.is_regular_file(ec)) fs::remove(e.path(), ec);
+    // A name of its own, so two games never write into one temporary file.
+    std::string tmp = file_.string() + ".tmp.XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(tmp.c_str(), file_.c_str()) == 0;
     if (!ok) {
-        auto aside = file_;
-        aside += ".corrupt";
-        std::filesystem::rename(file_, aside, ec);
-        if (log_)
-            log_->warn(file_.string() + ": not a progress file; kept aside as " + aside.string() +
-                       ", starting with no progress");
+        ::unlink(tmp.c_str());
+        return false;
     }
+    fs::path dir = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+void FilePrefs::setInt(const std::string& key, int value) {
+    mine_.insert(key);
+    MemoryPrefs::setInt(key, value);
+}
+
+void FilePrefs::deleteAll() {
+    cleared_ = true;
+    mine_.clear();
+    MemoryPrefs::deleteAll();
 }
 
 void FilePrefs::changed() {
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : values_) j[k] = v;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    auto tmp = file_;
-    tmp += ".tmp";
     bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out << j.dump(2) << '\n';
-            out.close();   // a full disk may only show when the file is closed
-            ok = !out.fail();
+    std::map<std::string, int> merged;
+    if (!fs::exists(file_, ec) || fs::is_regular_file(file_, ec)) {
+        FileLock lock(file_);
+        // What another game wrote since we last looked stays; a record both of us changed keeps
+        // the higher value, so nobody's stars are lost.
+        std::map<std::string, int> disk = readLocked();
+        merged = cleared_ ? std::map<std::string, int>{} : disk;
+        for (const auto& k : mine_) {
+            auto ours = values_.find(k);
+            if (ours == values_.end()) continue;
+            auto theirs = disk.find(k);
+            auto before = base_.find(k);
+            const bool theyChanged =
+                !cleared_ && theirs != disk.end() && (before == base_.end() || before->second != theirs->second);
+            merged[k] = theyChanged ? std::max(theirs->second, ours->second) : ours->second;
         }
+        ok = writeLocked(merged);
     }
     if (ok) {
-        std::filesystem::rename(tmp, file_, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(tmp, ec);
-        if (log_) log_->warn(file_.string() + ": could not save progress; the stored file is unchanged");
+        values_ = merged;
+        base_ = std::move(merged);
+        mine_.clear();
+        cleared_ = false;
+    } else {
+        warn(file_.string() + ": could not save progress; the stored file is unchanged");
     }
     writeFailed_ = !ok;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,18 @@ protected:
     EventLog* events_;
 };
 
-// Prefs kept in a JSON file. Every change is written to a temporary file beside it and renamed
-// over it, so a failed write never truncates what was stored. A file that cannot be read is
-// moved aside (name.corrupt) and reported; the store then starts empty.
+// Prefs kept in a JSON file of records, each a whole number from 0 up. Every change is written
+// to a temporary file of its own beside it and renamed over it, so a failed or killed write
+// never truncates what was stored. Each write takes a lock on the file, re-reads it and merges:
+// records another game wrote since are kept, and where both changed one the higher stands.
+// A file that cannot be read is moved aside (name.corrupt, or name.corrupt.N when that is
+// taken) and reported, and the store starts empty; a bad record is reported and left out, the
+// file as it was kept aside the same way, and every good record kept.
 class FilePrefs : public MemoryPrefs {
 public:
     FilePrefs(std::filesystem::path file, EventLog* events, Log* log);
+    void setInt(const std::string& key, int value) override;
+    void deleteAll() override;
     const std::filesystem::path& file() const { return file_; }
     bool lastWriteFailed() const { return writeFailed_; }
 
@@ -96,11 +103,19 @@ protected:
     void changed() override;
 
 private:
+    // The good records of the file, read under the lock; bad ones are reported and set aside.
+    std::map<std::string, int> readLocked();
+    std::optional<std::filesystem::path> keepAside(const std::string* text);
+    bool writeLocked(const std::map<std::string, int>& records);
+    void warn(const std::string& text);
+
     std::filesystem::path file_;
     Log* log_;
     bool writeFailed_ = false;
+    std::map<std::string, int> base_;   // the file as this store last read or wrote it
+    std::set<std::string> mine_;        // records this run set since
+    bool cleared_ = false;              // this run deleted everything since
 };
-
 // Where the app keeps its progress file: $XDG_DATA_HOME/stonefall, else ~/.local/share/stonefall.
 std::filesystem::path userDataDir();
 

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/files.hpp"
+
 #include "tests/platform/probe.hpp"
 
 namespace platform_test {
@@ -40,7 +42,15 @@ public:
     sf::EventLog events;
     sf::Log log{events};
     fs::path tmp() const { return fs::path(file.string() + ".tmp"); }
-    fs::path corrupt() const { return fs::path(file.string() + ".corrupt"); }
+    fs::path corrupt(int n = 0) const {
+        return fs::path(file.string() + ".corrupt" + (n ? "." + std::to_string(n) : std::string()));
+    }
+    std::vector<fs::path> temporaries() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(file.parent_path()))
+            if (e.path().filename().string().rfind("progress.json.tmp", 0) == 0) out.push_back(e.path());
+        return out;
+    }
 };
 
 TEST(PrefsTest, MemoryPrefsStoreIntegersAndRecordChanges) {
@@ -65,13 +75,13 @@ TEST(PrefsTest, FilePrefsWriteWholeFilesAndReadThemBack) {
         sf::FilePrefs p(s.file, &s.events, &s.log);
         EXPECT_FALSE(p.hasKey("level"));
         p.setInt("level", 4);
-        p.setInt("stars-1", -2);
+        p.setInt("stars-1", 0);
         EXPECT_FALSE(p.lastWriteFailed());
-        EXPECT_FALSE(fs::exists(s.tmp())) << "no temporary file is left behind";
+        EXPECT_TRUE(s.temporaries().empty()) << "no temporary file is left behind";
     }
     sf::FilePrefs again(s.file, &s.events, &s.log);
     EXPECT_EQ(again.getInt("level"), 4);
-    EXPECT_EQ(again.getInt("stars-1"), -2);
+    EXPECT_EQ(again.getInt("stars-1", -1), 0);
     again.deleteAll();
     EXPECT_FALSE(sf::FilePrefs(s.file, nullptr, nullptr).hasKey("level"));
     EXPECT_TRUE(s.log.warnings().empty());
@@ -103,12 +113,7 @@ TEST_P(FailedWriteTest, LeavesTheStoredFileAsItWasAndIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, FailedWriteTest,
-    ::testing::Values(WriteFailure{"TemporaryPathTaken",
-                                   [](const Scratch& s) {
-                                       fs::create_directories(s.tmp() / "keep");
-                                       return true;
-                                   }},
-                      WriteFailure{"FolderReadOnly",
+    ::testing::Values(WriteFailure{"FolderReadOnly",
                                    [](const Scratch& s) {
                                        if (::geteuid() == 0) return false;   // root writes anyway
                                        fs::permissions(s.dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -132,7 +137,7 @@ TEST(PrefsTest, PathThatIsAFolderIsLeftAloneAndWritesAreReported) {
 }
 
 TEST(PrefsTest, CorruptFileIsSetAsideReportedAndTheStoreStartsEmpty) {
-    const char* contents[] = {"{\"level\": ", "[1, 2]", "{\"level\": 3, \"name\": \"x\"}", "", "{\"level\": 2.5}"};
+    const char* contents[] = {"{\"level\": ", "[1, 2]", "", "\"level\"", "{\"level\": 3} trailing"};
     for (const char* text : contents) {
         SCOPED_TRACE(text);
         Scratch s;
@@ -149,6 +154,95 @@ TEST(PrefsTest, CorruptFileIsSetAsideReportedAndTheStoreStartsEmpty) {
         EXPECT_EQ(sf::FilePrefs(s.file, nullptr, nullptr).getInt("level"), 1) << "a fresh file follows";
         EXPECT_EQ(slurp(s.corrupt()), text);
     }
+}
+
+// One bad record costs that record only: the good ones stay, each bad one is reported, and the
+// file as it was is kept aside for whoever wants the rest back.
+TEST(PrefsTest, ABadRecordIsLeftOutAndReportedAndTheGoodOnesKept) {
+    const char* bad[] = {"\"3\"", "2.0", "2.5", "4294967299", "-7", "true", "null", "[1]", "{}"};
+    for (const char* value : bad) {
+        SCOPED_TRACE(value);
+        Scratch s;
+        const std::string text = std::string("{\"azt1\": ") + value + ", \"azt2\": 2, \"Diamcsd1\": 0}";
+        std::ofstream(s.file, std::ios::binary) << text;
+        sf::FilePrefs p(s.file, &s.events, &s.log);
+        EXPECT_FALSE(p.hasKey("azt1"));
+        EXPECT_EQ(p.getInt("azt2"), 2);
+        EXPECT_EQ(p.getInt("Diamcsd1", -1), 0);
+        ASSERT_EQ(s.log.warnings().size(), 1u);
+        EXPECT_NE(s.log.warnings()[0].find("\"azt1\""), std::string::npos) << s.log.warnings()[0];
+        EXPECT_NE(s.log.warnings()[0].find(s.corrupt().string()), std::string::npos) << s.log.warnings()[0];
+        EXPECT_EQ(slurp(s.corrupt()), text) << "the file as it was";
+        // The bad value is not written back as some other number.
+        sf::EventLog later;
+        sf::Log laterLog(later);
+        sf::FilePrefs again(s.file, &later, &laterLog);
+        EXPECT_FALSE(again.hasKey("azt1"));
+        EXPECT_EQ(again.getInt("azt2"), 2);
+        EXPECT_TRUE(laterLog.warnings().empty());
+    }
+}
+
+TEST(PrefsTest, AFileSetAsideIsNeverOverwrittenByTheNext) {
+    Scratch s;
+    const std::string first = "{\"azt1\": \"3\"}", second = "not json", third = "{\"azt2\": -1}";
+    for (const std::string& text : {first, second, third}) {
+        std::ofstream(s.file, std::ios::binary | std::ios::trunc) << text;
+        sf::FilePrefs p(s.file, &s.events, &s.log);
+    }
+    EXPECT_EQ(slurp(s.corrupt()), first);
+    EXPECT_EQ(slurp(s.corrupt(1)), second);
+    EXPECT_EQ(slurp(s.corrupt(2)), third);
+}
+
+TEST(PrefsTest, AFileTooLargeToBeProgressIsSetAsideUnread) {
+    Scratch s;
+    {
+        std::ofstream out(s.file, std::ios::binary);
+        out << "{\"azt1\": 3, \"pad\": \"" << std::string(sf::kMaxDataFileBytes, 'x') << "\"}";
+    }
+    const auto size = fs::file_size(s.file);
+    sf::FilePrefs p(s.file, &s.events, &s.log);
+    EXPECT_TRUE(p.values().empty());
+    EXPECT_FALSE(fs::exists(s.file));
+    EXPECT_EQ(fs::file_size(s.corrupt()), size);
+    ASSERT_EQ(s.log.warnings().size(), 1u);
+    EXPECT_NE(s.log.warnings()[0].find("too large"), std::string::npos) << s.log.warnings()[0];
+}
+
+// Two games on one file: each write re-reads the file under its lock, so neither loses what the
+// other stored, and a record both changed keeps the higher stars.
+TEST(PrefsTest, TwoGamesOnOneFileKeepEachOthersRecords) {
+    Scratch s;
+    sf::FilePrefs(s.file, nullptr, nullptr).setInt("azt1", 1);
+    sf::FilePrefs a(s.file, nullptr, nullptr), b(s.file, nullptr, nullptr);
+    a.setInt("azt1", 3);
+    b.setInt("azt1", 2);   // b still thinks the record is 1
+    b.setInt("azt2", 2);
+    a.setInt("azt3", 1);
+    sf::FilePrefs after(s.file, nullptr, nullptr);
+    EXPECT_EQ(after.values(), (std::map<std::string, int>{{"azt1", 3}, {"azt2", 2}, {"azt3", 1}}));
+    EXPECT_EQ(a.getInt("azt2"), 2) << "a sees b's record after its own next write";
+    EXPECT_TRUE(s.temporaries().empty());
+    // One game alone may still lower its own record (a count that went down).
+    after.setInt("azt2", 1);
+    EXPECT_EQ(sf::FilePrefs(s.file, nullptr, nullptr).getInt("azt2"), 1);
+    // Starting a new game clears the file, whatever the other game read.
+    b.deleteAll();
+    EXPECT_TRUE(sf::FilePrefs(s.file, nullptr, nullptr).values().empty());
+}
+
+TEST(PrefsTest, ATemporaryFileThatCannotBeMadeFailsTheWriteAndKeepsTheFile) {
+    Scratch s;
+    // The store's own name fits in the folder; its temporary name is past what a name may be.
+    const fs::path longName = s.dir / (std::string(245, 'p') + ".json");
+    std::ofstream(longName, std::ios::binary) << "{\"level\": 1}\n";
+    sf::FilePrefs p(longName, &s.events, &s.log);
+    EXPECT_EQ(p.getInt("level"), 1);
+    p.setInt("level", 2);
+    EXPECT_TRUE(p.lastWriteFailed());
+    EXPECT_EQ(slurp(longName), "{\"level\": 1}\n");
+    EXPECT_EQ(s.log.warnings().size(), 1u);
 }
 
 TEST_F(EngineTest, HeadlessAdsRecordEveryCallAndOwnTheAdsAcrossSceneLoads) {
