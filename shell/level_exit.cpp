@@ -84,10 +84,10 @@ void ExitScript::starRule(plrScrpt& hub) {
 
     sf::Prefs& prefs = engine().prefs();
     const std::string& level = engine().activeSceneName();
-    if (prefs.hasKey(level))
-        k = prefs.getInt(level);
-    else
-        prefs.setInt(level, 1);   // the first completion of the level
+    // A first completion is recorded once, with its stars: a record of one written first and
+    // the stars after it would leave the one star alone if the game stopped between the two.
+    const bool firstCompletion = !prefs.hasKey(level);
+    if (!firstCompletion) k = prefs.getInt(level);
     engine().log().line("zv1");
 
     // Hand-placed coloured diamonds add to the collected count without being part of the
@@ -118,7 +118,7 @@ void ExitScript::starRule(plrScrpt& hub) {
     }
     // A record is never lowered: a weaker run leaves the best one standing. One star is
     // written over a record of one as well, which changes nothing.
-    if (k < (stars == 3 ? 3 : 2)) prefs.setInt(level, stars);
+    if (firstCompletion || k < (stars == 3 ? 3 : 2)) prefs.setInt(level, stars);
 
     sf::Ads& ads = engine().ads();
     if (ads.isInterstitialLoaded(interstitial)) ads.showInterstitial(interstitial);

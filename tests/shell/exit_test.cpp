@@ -135,15 +135,18 @@ TEST_F(ExitTest, StarTableAgainstEveryEarlierRecord) {
             if (prior >= c.stars && prior >= 2) {
                 EXPECT_TRUE(e().events().texts("prefs").empty());
             }
+            EXPECT_LE(e().events().texts("prefs").size(), 1u) << "one write at most";
         }
     }
 }
 
-TEST_F(ExitTest, FirstCompletionOfALevelWithoutDiamondsCreatesTheRecordThenThreeStars) {
+// One write with the final stars: a game stopped between a first record of one and the stars
+// would have kept only the one.
+TEST_F(ExitTest, FirstCompletionOfALevelWithoutDiamondsWritesThreeStarsOnce) {
     start(corridor(1));
     g->run(1);
     EXPECT_EQ(plrScrpt::vsegoFiolCoint, 0);
-    EXPECT_EQ(e().events().texts("prefs"), (std::vector<std::string>{"set Level 1", "set Level 3"}));
+    EXPECT_EQ(e().events().texts("prefs"), (std::vector<std::string>{"set Level 3"}));
     EXPECT_EQ(starLines(), (std::vector<std::string>{"zv1", "zv123"}));
     EXPECT_TRUE(shown("zv1") && shown("zv2") && shown("zv3"));
 }
@@ -374,15 +377,14 @@ TEST_F(ProgressFileTest, AnInterruptedWriteLeavesTheEarlierRecord) {
     EXPECT_EQ(storedRecord(), 3);
 }
 
-TEST_F(ProgressFileTest, AWriteThatCannotBeMadeKeepsTheEarlierRecord) {
+// Each write makes a temporary file of its own name: whatever sits at any other name is no
+// obstacle, and no second game can write into it.
+TEST_F(ProgressFileTest, SomethingAtAnOldTemporaryNameDoesNotStopTheWrite) {
     write(file, "{\"Level\": 1}\n");
-    // The temporary file the store writes first cannot be made: its name is taken by a folder.
     fs::create_directories(fs::path(file) += ".tmp");
     sf::FilePrefs& prefs = runToExit(3);
-    EXPECT_TRUE(prefs.lastWriteFailed());
-    EXPECT_TRUE(warned("could not save progress"));
-    EXPECT_EQ(read(file), "{\"Level\": 1}\n");
-    EXPECT_EQ(storedRecord(), 1);
+    EXPECT_FALSE(prefs.lastWriteFailed());
+    EXPECT_EQ(storedRecord(), 3);
 }
 
 TEST_F(ProgressFileTest, AReadOnlyFolderKeepsTheEarlierRecord) {
