@@ -196,6 +196,11 @@ SceneObject* Engine::instantiate(const SceneObject* src, Vec3 position) {
         warn("a template link is empty; nothing was created");
         return nullptr;
     }
+    for (const Creating& c : creating_)
+        if (c.object == src || c.original == src) {
+            refuseSelfCopy(*src);
+            return nullptr;
+        }
     auto o = std::make_shared<SceneObject>(*this, nextId_++, src->name + (src->isTemplate() ? "" : "(Clone)"));
     o->transform.position = position;
     o->transform.scale = src->transform.scale;
@@ -223,8 +228,50 @@ SceneObject* Engine::instantiate(const SceneObject* src, Vec3 position) {
     // The copy's behaviours were attached above; run their creation steps now, in order.
     std::vector<Behaviour*> made;
     for (const auto& b : raw->behaviours()) made.push_back(b.get());
+    creating_.push_back({raw, src});
+    struct Done {
+        std::vector<Creating>& list;
+        ~Done() { list.pop_back(); }
+    } done{creating_};
     for (Behaviour* b : made) b->create();
     return raw;
+}
+
+void Engine::refuseSelfCopy(const SceneObject& src) {
+    if (building_) selfCopyError(src);
+    // Mid-game there is no file to point at: the copy is skipped, once reported.
+    if (selfCopyWarned_.insert(src.name).second)
+        warn("\"" + src.name + "\" is being created and cannot be copied from its own creation; nothing was created");
+}
+
+void Engine::selfCopyError(const SceneObject& src) {
+    // The object asking is the one whose creation step is running; its link naming `src` is
+    // the field at fault. A copy stands where its original stands in the file.
+    const SceneObject* asking = creating_.back().object;
+    std::string field, path;
+    for (std::size_t i = 0; i < asking->behaviours().size() && field.empty(); ++i) {
+        const Behaviour& b = *asking->behaviours()[i];
+        if (!b.typeInfo()) continue;
+        for (const auto& f : b.typeInfo()->fields) {
+            if (!f.link) continue;
+            const Json v = f.get(b);
+            bool names = v == Json(src.name);
+            if (v.is_array())
+                for (const auto& e : v) names = names || e == Json(src.name);
+            if (names) {
+                field = f.name;
+                path = "/behaviours/" + std::to_string(i) + "/fields/" + f.name;
+                break;
+            }
+        }
+    }
+    const SceneObject* placed = asking;
+    for (auto it = creating_.rbegin(); it != creating_.rend(); ++it)
+        if (it->object == placed && it->original) placed = it->original;
+    auto found = origins_.find(placed);
+    const std::string origin = found != origins_.end() ? found->second : sceneName_ + ": ";
+    throw SceneDataError(origin + path + ": " + (field.empty() ? "a template link" : "\"" + field + "\"") + " names \"" +
+                         src.name + "\", which is being created; its copy would copy itself without end");
 }
 
 void Engine::destroy(SceneObject* obj) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,10 @@ private:
     void buildScene(const std::string& name, int buildIndex, const Json& data, const std::string& where,
                     bool additive);
     void pressButtons();
+    // A copy asked of an object whose creation steps are running: it would copy itself again
+    // from its own creation step, without end.
+    [[noreturn]] void selfCopyError(const SceneObject& src);
+    void refuseSelfCopy(const SceneObject& src);
 
     const Content& content_;
     const Registry& registry_;
@@ -167,6 +173,17 @@ private:
     std::vector<std::string> additiveLoads_;
     std::string sceneName_;
     int sceneIndex_ = -1;
+
+    // Objects whose creation steps are running, with the object each was copied from (null for
+    // objects of scene data); and, while a scene is built, where each object stands in its file.
+    struct Creating {
+        const SceneObject* object;
+        const SceneObject* original;
+    };
+    std::vector<Creating> creating_;
+    std::map<const SceneObject*, std::string> origins_;
+    bool building_ = false;
+    std::set<std::string> selfCopyWarned_;
 
     FrameOrder order_ = FrameOrder::Creation;
     std::mt19937 shuffle_{1};

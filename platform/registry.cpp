@@ -6,8 +6,10 @@ namespace sf {
 
 void FieldCodec<Vec3>::fromJson(Vec3& v, const Json& j, BindContext& ctx) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) ctx.fail("expected [x, y] or [x, y, z]");
-    for (const auto& e : j)
+    for (const auto& e : j) {
         if (!e.is_number()) ctx.fail("expected numbers in the position");
+        if (!saneNumber(e)) ctx.fail("the position " + j.dump() + " is out of range (at most 1000000 either way)");
+    }
     v.x = j[0].get<float>();
     v.y = j[1].get<float>();
     v.z = j.size() == 3 ? j[2].get<float>() : 0.0f;
@@ -24,7 +26,7 @@ void FieldCodec<SoundClip>::fromJson(SoundClip& c, const Json& j, BindContext& c
         ctx.fail("expected a sound clip: a clip name or {\"clip\": name, \"length\": seconds}");
     c.clip = j["clip"].get<std::string>();
     if (j.contains("length")) {
-        if (!j["length"].is_number() || !(j["length"].get<float>() >= 0))
+        if (!saneNumber(j["length"]) || !(j["length"].get<double>() >= 0))
             ctx.fail("expected the clip's length as a number of seconds, 0 or more");
         c.length = j["length"].get<float>();
     }

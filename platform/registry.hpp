@@ -40,6 +40,16 @@ struct SoundClip {
     bool present() const { return !clip.empty(); }
 };
 
+// Numbers of scene data stand for cells, pixels, seconds and factors: finite, and no larger
+// either way than this. Positions are cast to whole cells; a number past any int would be
+// undefined there.
+inline constexpr double kMaxSceneNumber = 1e6;
+inline bool saneNumber(const Json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return d >= -kMaxSceneNumber && d <= kMaxSceneNumber;   // false for NaN too
+}
+
 // What a field reader needs while a scene is being built.
 class BindContext {
 public:
@@ -81,6 +91,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
             v = j.get<bool>();
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!j.is_number()) ctx.fail("expected a number");
+            if (!saneNumber(j)) ctx.fail("the number " + j.dump() + " is out of range (at most 1000000 either way)");
             v = j.get<T>();
         } else {
             if (!j.is_number_integer()) ctx.fail("expected a whole number");

@@ -171,7 +171,7 @@ SceneObject* SceneBuilder::makeObject(const Json& j, Vec3 position, bool asTempl
     }
     if (j.contains("rotation")) {
         at(p + "/rotation");
-        if (!j["rotation"].is_number()) fail("expected degrees");
+        if (!saneNumber(j["rotation"])) fail("expected degrees (at most 1000000 either way)");
         o->transform.rotation = j["rotation"].get<float>();
     }
     if (j.contains("active")) {
@@ -195,6 +195,8 @@ SceneObject* SceneBuilder::makeObject(const Json& j, Vec3 position, bool asTempl
             if (s.contains("color")) {
                 const Json& c = s["color"];
                 if (!c.is_array() || c.size() != 4) fail("expected a colour [r, g, b, a]");
+                for (const auto& e : c)
+                    if (!saneNumber(e)) fail("expected a colour [r, g, b, a] of numbers");
                 d.color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
             }
         } else {
@@ -215,7 +217,10 @@ SceneObject* SceneBuilder::makeObject(const Json& j, Vec3 position, bool asTempl
         if (!s.is_object()) fail("expected {\"clip\": name, \"length\": seconds}");
         o->sound.emplace();
         if (s.contains("clip")) o->sound->clip = s["clip"].get<std::string>();
-        if (s.contains("length")) o->sound->clipLength = s["length"].get<float>();
+        if (s.contains("length")) {
+            if (!saneNumber(s["length"]) || s["length"].get<double>() < 0) fail("expected the clip's length in seconds");
+            o->sound->clipLength = s["length"].get<float>();
+        }
     }
     if (j.contains("text")) {
         at(p + "/text");
@@ -251,6 +256,7 @@ SceneObject* SceneBuilder::makeObject(const Json& j, Vec3 position, bool asTempl
         }
     }
     made_.push_back(raw);
+    engine_.origins_[raw] = file_ + ": " + p;
     at(p);
     return raw;
 }
@@ -368,11 +374,24 @@ void Engine::buildScene(const std::string& name, int buildIndex, const Json& dat
     // Every creation step of the new objects runs before any start step.
     std::vector<SceneObject*> fresh;
     for (std::size_t i = first; i < objects_.size(); ++i) fresh.push_back(objects_[i].get());
-    for (SceneObject* o : fresh) {
-        std::vector<Behaviour*> bs;
-        for (const auto& b : o->behaviours()) bs.push_back(b.get());
-        for (Behaviour* b : bs) b->create();
+    building_ = true;
+    try {
+        for (SceneObject* o : fresh) {
+            std::vector<Behaviour*> bs;
+            for (const auto& b : o->behaviours()) bs.push_back(b.get());
+            creating_.push_back({o, nullptr});
+            for (Behaviour* b : bs) b->create();
+            creating_.pop_back();
+        }
+    } catch (...) {
+        creating_.clear();
+        building_ = false;
+        origins_.clear();
+        if (!additive) clearScene();
+        throw;
     }
+    building_ = false;
+    origins_.clear();
 }
 
 }  // namespace sf
