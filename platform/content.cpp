@@ -117,7 +117,7 @@ AnimatorGraph parseGraph(const json& j, const std::string& where) {
         AnimState st;
         st.name = str(s, "name", where, p);
         if (s.contains("length")) {
-            if (!s["length"].is_number() || s["length"].get<float>() < 0) fail(where, p + "/length", "expected seconds");
+            if (!saneNumber(s["length"]) || s["length"].get<double>() < 0) fail(where, p + "/length", "expected seconds");
             st.length = s["length"].get<float>();
         }
         st.next = str(s, "next", where, p, false);
@@ -126,7 +126,7 @@ AnimatorGraph parseGraph(const json& j, const std::string& where) {
             for (std::size_t k = 0; k < s["events"].size(); ++k) {
                 const json& e = s["events"][k];
                 std::string ep = p + "/events/" + std::to_string(k);
-                if (!e.is_object() || !e.contains("at") || !e["at"].is_number()) fail(where, ep, "expected {\"at\": seconds, \"op\": name}");
+                if (!e.is_object() || !e.contains("at") || !saneNumber(e["at"])) fail(where, ep, "expected {\"at\": seconds, \"op\": name}");
                 st.events.push_back({e["at"].get<float>(), str(e, "op", where, ep)});
             }
         }
@@ -183,32 +183,8 @@ Content Content::load(const fs::path& dir) {
         return files;
     };
 
-    if (fs::exists(dir / "settings.json")) {
-        fs::path f = dir / "settings.json";
-        json s = readJsonFile(f);
-        std::string w = f.string();
-        if (!s.is_object()) fail(w, "", "expected an object");
-        if (s.contains("firstScene")) c.firstScene = str(s, "firstScene", w, "");
-        if (s.contains("ads")) {
-            const json& a = s["ads"];
-            if (!a.is_object()) fail(w, "/ads", "expected an object");
-            if (a.contains("appId")) c.ads.appId = str(a, "appId", w, "/ads");
-            if (a.contains("bannerUnitId")) c.ads.bannerUnitId = str(a, "bannerUnitId", w, "/ads");
-            if (a.contains("interstitialUnitId")) c.ads.interstitialUnitId = str(a, "interstitialUnitId", w, "/ads");
-        }
-    }
-    if (fs::exists(dir / "looks.json")) {
-        fs::path f = dir / "looks.json";
-        json l = readJsonFile(f);
-        if (!l.is_object()) fail(f.string(), "", "expected {sprite: {glyph, color}}");
-        for (auto& [k, v] : l.items()) {
-            if (!v.is_object()) fail(f.string(), "/" + k, "expected {\"glyph\": ..., \"color\": ...}");
-            Look look;
-            if (v.contains("glyph")) look.glyph = str(v, "glyph", f.string(), "/" + k);
-            if (v.contains("color")) look.color = str(v, "color", f.string(), "/" + k);
-            c.looks_[k] = look;
-        }
-    }
+    if (fs::exists(dir / "settings.json")) c.readSettings(readJsonFile(dir / "settings.json"), (dir / "settings.json").string());
+    if (fs::exists(dir / "looks.json")) c.readLooks(readJsonFile(dir / "looks.json"), (dir / "looks.json").string());
     for (const auto& f : sorted(dir / "animators", ".json", false)) c.addGraph(parseGraph(readJsonFile(f), f.string()));
     for (const auto& f : sorted(dir / "templates", ".json", false)) c.addTemplates(f.stem().string(), readJsonFile(f), f);
     for (const auto& f : sorted(dir / "text", ".txt", true)) {
@@ -228,6 +204,35 @@ Content Content::load(const fs::path& dir) {
         c.addScene(name, index, std::move(s), f);
     }
     return c;
+}
+
+void Content::readSettings(const json& s, const std::string& w) {
+    if (!s.is_object()) fail(w, "", "expected an object");
+    std::string first = "Main";
+    AdSettings ads;
+    if (s.contains("firstScene")) first = str(s, "firstScene", w, "");
+    if (s.contains("ads")) {
+        const json& a = s["ads"];
+        if (!a.is_object()) fail(w, "/ads", "expected an object");
+        if (a.contains("appId")) ads.appId = str(a, "appId", w, "/ads");
+        if (a.contains("bannerUnitId")) ads.bannerUnitId = str(a, "bannerUnitId", w, "/ads");
+        if (a.contains("interstitialUnitId")) ads.interstitialUnitId = str(a, "interstitialUnitId", w, "/ads");
+    }
+    firstScene = std::move(first);
+    this->ads = std::move(ads);
+}
+
+void Content::readLooks(const json& l, const std::string& w) {
+    if (!l.is_object()) fail(w, "", "expected {sprite: {glyph, color}}");
+    std::map<std::string, Look> looks;
+    for (auto& [k, v] : l.items()) {
+        if (!v.is_object()) fail(w, "/" + k, "expected {\"glyph\": ..., \"color\": ...}");
+        Look look;
+        if (v.contains("glyph")) look.glyph = str(v, "glyph", w, "/" + k);
+        if (v.contains("color")) look.color = str(v, "color", w, "/" + k);
+        looks[k] = look;
+    }
+    looks_ = std::move(looks);
 }
 
 void Content::addScene(const std::string& name, int buildIndex, json data, fs::path file) {

@@ -45,6 +45,10 @@ public:
     void addGraph(AnimatorGraph g);
     void addText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
     void addTemplates(const std::string& name, nlohmann::json data, std::filesystem::path file = {});
+    // The settings file and the look table, each read whole in place of what was there; `where`
+    // names the file in errors (SceneDataError), which leave everything as it was.
+    void readSettings(const nlohmann::json& data, const std::string& where);
+    void readLooks(const nlohmann::json& data, const std::string& where);
 
     const SceneFile* scene(const std::string& name) const;
     const SceneFile* scene(int buildIndex) const;

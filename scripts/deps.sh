@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, when they are missing and we may.
 # Usage: scripts/deps.sh [play|PRESET]   (play: only what the game itself needs; a preset adds the
-# test and benchmark libraries, and clang for the clang preset)
+# test and benchmark libraries, clang for the clang preset, clang and libFuzzer for fuzz)
 set -euo pipefail
 what="${1:-release}"
 pkgs=(g++ cmake ninja-build nlohmann-json3-dev libcli11-dev)
 if [ "$what" != play ]; then
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev)
 fi
-if [ "$what" = clang ]; then
+if [ "$what" = clang ] || [ "$what" = fuzz ]; then
     pkgs+=(clang)
+fi
+if [ "$what" = fuzz ]; then
+    # libFuzzer and the sanitizer runtimes of clang are only recommended by it: name them.
+    pkgs+=(libclang-rt-14-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
