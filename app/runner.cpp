@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 
+#include "app/check.hpp"
 #include "app/register_all.hpp"
 #include "app/terminal_view.hpp"
 #include "checkpoint/hub.hpp"
@@ -238,6 +239,16 @@ int run(const Options& o, std::ostream& out) {
     return 0;
 }
 
+int check(const Options& o, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!o.content.empty() && !fs::is_directory(o.content, ec)) {
+        err << "stonefall check: --content " << o.content << " is not a folder\n";
+        return 2;
+    }
+    if (o.content.empty() && defaultContentDir().empty()) loadContent(o);   // says where it looked
+    return checkContent(o.content.empty() ? defaultContentDir() : fs::path(o.content), out);
+}
+
 int play(const Options& o, std::ostream& err) {
     sf::Content content = loadContent(o);
     sf::Registry registry;
@@ -300,12 +311,19 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
     playCmd->footer("Content: --content DIR, else $STONEFALL_CONTENT, else content/ beside the executable, else\n"
                     "the install prefix's share/stonefall/content. Progress: $XDG_DATA_HOME/stonefall/progress.json.\n");
 
+    CLI::App* checkCmd =
+        app.add_subcommand("check", "Check a content folder without playing it and print each problem found");
+    checkCmd->add_option("--content", o.content, "the content folder to check (default: as for play)")
+        ->type_name("DIR");
+    checkCmd->footer("Exit code 0: no problem; 1: problems (scenes only named, not built, are listed apart and\n"
+                     "do not count); 2: usage.\n");
+
     if (args.empty()) {
         out << app.help();
         return 2;
     }
     const std::string& first = args.front();
-    if (first.empty() || (first[0] != '-' && first != "run" && first != "play")) {
+    if (first.empty() || (first[0] != '-' && first != "run" && first != "play" && first != "check")) {
         err << "stonefall: unknown command \"" << first << "\"\n" << app.help();
         return 2;
     }
@@ -320,6 +338,7 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     try {
         if (runCmd->parsed()) return run(o, out);
+        if (checkCmd->parsed()) return check(o, out, err);
         return play(o, err);
     } catch (const sf::SceneDataError& e) {
         err << "stonefall: " << e.what() << '\n';
