@@ -96,6 +96,12 @@ template class MapPickup<WebDestcsdmines1, Level2csdm1Manager>;
 template class MapPickup<Webdestroycdsm, Level2cdsmManager>;
 template class MapPickup<GrassScript4, Level14Manager>;
 template class MapPickup<Ice4perv, Level4Pervuy>;
+template class MapPickup<DiamondScript3, Level13Manager>;
+template class MapPickup<DiamondScript6, Level16Manager>;
+template class MapPickup<DiamondScript7, Level17Manager>;
+template class MapPickup<GrassScript3, Level13Manager>;
+template class MapPickup<GrassScript6, Level16Manager>;
+template class MapPickup<GrassScript7, Level17Manager>;
 
 void registerPickups(sf::Registry& registry) {
     registry.add<Diamond2sds2>("Diamond2sds2");
@@ -107,6 +113,12 @@ void registerPickups(sf::Registry& registry) {
     registry.add<Webdestroycdsm>("Webdestroycdsm");
     registry.add<GrassScript4>("GrassScript4");
     registry.add<Ice4perv>("Ice4perv");
+    registry.add<DiamondScript3>("DiamondScript3");
+    registry.add<DiamondScript6>("DiamondScript6");
+    registry.add<DiamondScript7>("DiamondScript7");
+    registry.add<GrassScript3>("GrassScript3");
+    registry.add<GrassScript6>("GrassScript6");
+    registry.add<GrassScript7>("GrassScript7");
 }
 
 }  // namespace stonefall

@@ -4,6 +4,7 @@
 
 #include "builtinmap/animated_walker.hpp"
 #include "builtinmap/board_object.hpp"
+#include "builtinmap/sprite_walker.hpp"
 #include "platform/engine.hpp"
 
 namespace stonefall {
@@ -144,6 +145,42 @@ class Ice4perv final : public MapPickup<Ice4perv, Level4Pervuy> {
 public:
     static constexpr const PickupRules& kRules = pickup_rows::kIce;
     static void describe(sf::Describer<Ice4perv>& d) { describePickup(d); }
+};
+
+class DiamondScript3 final : public MapPickup<DiamondScript3, Level13Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kDiamondWhole;
+    static void describe(sf::Describer<DiamondScript3>& d) { describePickup(d); }
+};
+
+class DiamondScript6 final : public MapPickup<DiamondScript6, Level16Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kDiamondHalf;
+    static void describe(sf::Describer<DiamondScript6>& d) { describePickup(d); }
+};
+
+class DiamondScript7 final : public MapPickup<DiamondScript7, Level17Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kDiamondHalf;
+    static void describe(sf::Describer<DiamondScript7>& d) { describePickup(d); }
+};
+
+class GrassScript3 final : public MapPickup<GrassScript3, Level13Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kGrassWhole;
+    static void describe(sf::Describer<GrassScript3>& d) { describePickup(d); }
+};
+
+class GrassScript6 final : public MapPickup<GrassScript6, Level16Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kGrassWhole;
+    static void describe(sf::Describer<GrassScript6>& d) { describePickup(d); }
+};
+
+class GrassScript7 final : public MapPickup<GrassScript7, Level17Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kGrassWhole;
+    static void describe(sf::Describer<GrassScript7>& d) { describePickup(d); }
 };
 
 // Adds the pickups whose managers exist to the registry.

@@ -7,12 +7,14 @@
 #include "builtinmap/lever_gate.hpp"
 #include "builtinmap/mine.hpp"
 #include "builtinmap/pickups.hpp"
+#include "builtinmap/sprite_walker.hpp"
 #include "builtinmap/stones.hpp"
 
 namespace stonefall {
 
 void registerBuiltinmap(sf::Registry& registry) {
     registerAnimatedWalkers(registry);
+    registerSpriteWalkers(registry);
     registry.add<Stone2csdmines>("Stone2csdmines");
     registry.add<Stone2csdmines1>("Stone2csdmines1");
     registry.add<Stone2csd2>("Stone2csd2");

@@ -102,3 +102,18 @@ TEST(MapLevelRun, IceLevelIceVanishes) {
     EXPECT_TRUE(near(where(r, "Player")[0], 6, 19));
     EXPECT_TRUE(warnings(r).empty());
 }
+
+// The sprite walker levels: each walks right from its start; on the three levels with
+// diamonds and grass, all of them on the start row are taken.
+TEST(MapLevelRun, SpriteWalkerLevelsWalkRightAndTakeWhatIsOnTheWay) {
+    for (const char* scene : {"level3tel", "level41mod", "level2ships", "level2csdm221", "level2pref", "level13",
+                              "level16", "level17", "level3egdlaz2", "level3pref", "level3te2"}) {
+        SCOPED_TRACE(scene);
+        sf::Json r = runJson(scene, "sprite_walk.txt");
+        ASSERT_EQ(where(r, "Player").size(), 1u);
+        EXPECT_GE(where(r, "Player")[0][0], 5.0f);
+        EXPECT_TRUE(where(r, "Diamond").empty());
+        EXPECT_TRUE(where(r, "Grass").empty());
+        EXPECT_TRUE(warnings(r).empty()) << warnings(r).front();
+    }
+}

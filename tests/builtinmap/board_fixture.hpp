@@ -36,6 +36,7 @@ struct MapBoardSpec {
     std::map<char, MapObjectKind> objects;
     bool objectsFirst = true;           // the objects' steps run before the manager's
     sf::Json extra = sf::Json::array(); // further scene objects
+    sf::Json managerFields;             // in place of the usual manager fields, when set
 };
 
 template <class M>
@@ -75,11 +76,8 @@ public:
         sf::Json manager = {{"name", "Manager"},
                             {"behaviours",
                              sf::Json::array({{{"type", spec.manager},
-                                               {"fields",
-                                                {{"edgewall", "edgewall"}, {"backgr", "backgr"}, {"wall", "wall"},
-                                                 {"player", "Player"}, {"mcamera", "Main Camera"}, {"sw", "Sw"},
-                                                 {"r1", "walkR"}, {"r2", "pushR"}, {"l2", "pushL"}, {"u2", "up"},
-                                                 {"d2", "down"}}}}})}};
+                                               {"fields", spec.managerFields.is_null() ? defaultManagerFields()
+                                                                                       : spec.managerFields}}})}};
         sf::Json all = sf::Json::array({{{"name", "Main Camera"}, {"position", {0, 0, -12}}, {"camera", true}},
                                         {{"name", "Player"},
                                          {"position", {0, 0, -1}},
@@ -174,6 +172,11 @@ public:
     }
 
 private:
+    static sf::Json defaultManagerFields() {
+        return {{"edgewall", "edgewall"}, {"backgr", "backgr"}, {"wall", "wall"}, {"player", "Player"},
+                {"mcamera", "Main Camera"}, {"sw", "Sw"}, {"r1", "walkR"}, {"r2", "pushR"}, {"l2", "pushL"},
+                {"u2", "up"}, {"d2", "down"}};
+    }
     void paint() {
         M& m = mgr();
         const int h = int(spec_.picture.size());

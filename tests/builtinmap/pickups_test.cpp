@@ -53,12 +53,17 @@ void takenByThePlayer(const pickup_rows::Member& row) {
         EXPECT_EQ(g.cell(12, 4), MapCell::Player);
         g.run(2);
         EXPECT_EQ(g.obj(name).animator->currentStateName(), r.destroyState);
-        g.run(12);   // on into the next cell
+        // On into the next cell, whenever this level's walker gets there.
+        int elapsed = 3;
+        while (g.cell(13, 4) != MapCell::Player && elapsed < 40) {
+            g.run(1);
+            ++elapsed;
+        }
         g.release("d");
         EXPECT_EQ(g.cell(13, 4), MapCell::Player);
         EXPECT_EQ(g.cell(12, 4), MapCell::Empty);
         const int frames = int(r.removalDelay * 60 + 0.5f);
-        g.run(frames - 17);
+        g.run(frames - 2 - elapsed);
         EXPECT_TRUE(g.exists(name));
         g.run(4);
         EXPECT_FALSE(g.exists(name));
@@ -72,6 +77,9 @@ const std::map<std::string, std::function<void(const pickup_rows::Member&)>>& ru
         {"Level2cdsmManager", takenByThePlayer<Level2cdsmManager>},
         {"Level14Manager", takenByThePlayer<Level14Manager>},
         {"Level4Pervuy", takenByThePlayer<Level4Pervuy>},
+        {"Level13Manager", takenByThePlayer<Level13Manager>},
+        {"Level16Manager", takenByThePlayer<Level16Manager>},
+        {"Level17Manager", takenByThePlayer<Level17Manager>},
     };
     return r;
 }
@@ -91,7 +99,7 @@ TEST_P(MapPickupMember, RowAndTake) {
     const testing::TestGame probe;
     auto it = runners().find(std::string(row.manager));
     if (it == runners().end()) {
-        // A sprite walker level's member: its manager is not in the game yet, nor is it.
+        // A member of a level whose manager is not in the game yet, nor is it.
         EXPECT_EQ(probe.registry.find(type), nullptr);
         GTEST_SKIP() << row.manager << " is not built";
     }
