@@ -13,6 +13,7 @@
 #include "app/check.hpp"
 #include "app/register_all.hpp"
 #include "app/terminal_view.hpp"
+#include "app/window_view.hpp"
 #include "checkpoint/hub.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/save_point.hpp"
@@ -85,6 +86,8 @@ struct Options {
     std::string platform = "Headless";
     std::string prefs;
     bool noColor = false;
+    bool window = false;
+    bool terminal = false;
 };
 
 // Numbers are read whole and in decimal only ("010" is ten, "0x10" and "3x" are mistakes), and
@@ -260,6 +263,8 @@ int play(const Options& o, std::ostream& err) {
         o.prefs.empty() ? sf::userDataDir() / "progress.json" : fs::path(o.prefs), &engine.events(), &engine.log()));
     engine.events().recording = false;   // nothing reads the record in play
     engine.loadSceneNow(o.scene.empty() ? content.firstScene : o.scene);
+    // A window where there is a display to open it on, else this terminal.
+    if (o.window || (!o.terminal && windowPossible())) return runWindow(engine, WindowOptions{}, err);
     const char* noColor = std::getenv("NO_COLOR");
     TerminalOptions view;
     view.color = !o.noColor && !(noColor && *noColor);
@@ -275,10 +280,14 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
     app.require_subcommand(1);
     app.footer("Run `stonefall COMMAND --help` for the options of a command.");
 
-    CLI::App* playCmd = app.add_subcommand("play", "Play the game in this terminal (the title scene by default)");
+    CLI::App* playCmd = app.add_subcommand(
+        "play", "Play the game in a window, or in this terminal without a display (the title scene by default)");
     playCmd->add_option("SCENE", o.scene, "the scene to open instead of the title");
     addContentOptions(*playCmd, o);
     playCmd->add_flag("--no-color", o.noColor, "draw without colour (also when NO_COLOR is set)");
+    auto* windowFlag = playCmd->add_flag("--window", o.window, "play in a window (F11: full screen)");
+    playCmd->add_flag("--terminal", o.terminal, "play in this terminal even where a window could open")
+        ->excludes(windowFlag);
 
     CLI::App* runCmd = app.add_subcommand("run", "Run a scene headless with a scripted input and print what happened");
     runCmd->add_option("SCENE", o.scene, "the scene to load")->required();

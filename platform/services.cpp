@@ -343,6 +343,7 @@ void Sound::played(const std::string& object, const std::string& clip, bool once
     keepLatest(plays_, Log::kKept);
     plays_.push_back(t);
     events_.add("sound", t);
+    if (output) output(clip);
 }
 
 void Sound::stopped(const std::string& object) { events_.add("sound", object + " stop"); }

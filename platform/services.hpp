@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,6 +184,8 @@ public:
     bool paused = false;
     float volume = 1.0f;
     const std::vector<std::string>& plays() const { return plays_; }
+    // Where a front end with a sound device hears each clip played; empty when headless.
+    std::function<void(const std::string& clip)> output;
 
 private:
     EventLog& events_;

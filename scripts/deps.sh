@@ -4,9 +4,11 @@
 # test and benchmark libraries, clang for the clang preset, clang and libFuzzer for fuzz)
 set -euo pipefail
 what="${1:-release}"
-pkgs=(g++ cmake ninja-build nlohmann-json3-dev libcli11-dev)
+pkgs=(g++ cmake ninja-build nlohmann-json3-dev libcli11-dev
+      pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
 if [ "$what" != play ]; then
-    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev)
+    # xvfb-run gives the window's tests a display of their own.
+    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 fi
 if [ "$what" = clang ] || [ "$what" = fuzz ]; then
     pkgs+=(clang)
