@@ -367,6 +367,12 @@ def spike(_):
     return svg("".join(f'<path d="M{x} 60L{x + 8} 12L{x + 16} 60Z" fill="{PAL["silver"]}" {stroke()}/>' for x in (0, 16, 32, 48)))
 
 
+def nozzle(_):
+    return svg(f'<rect x="8" y="36" width="48" height="24" rx="3" fill="{PAL["rock"]}" {stroke()}/>'
+               f'<path d="M22 36L26 20H38L42 36Z" fill="{PAL["silver"]}" {stroke()}/>'
+               f'<circle cx="32" cy="16" r="4" fill="{PAL["fire"]}"/>')
+
+
 def object_(_):
     return svg(f'<circle cx="32" cy="32" r="20" fill="{PAL["rock"]}" {stroke()}/><path d="M20 32H44" {stroke(3)}/>')
 
@@ -385,6 +391,7 @@ FAMILIES = [
     ("boxTnt", tnt), ("box2", box("stone")), ("box", box("wood")),
     ("diamRed", gem("red")), ("diamGreen", gem("green")), ("diamOrange", gem("orange")),
     ("diamPurple", gem("purple")), ("diam", gem("purple")), ("violet", gem("purple")),
+    ("snakeFrozen", snake("ice")), ("snakeBlue", snake("blue")), ("nozzle", nozzle),
     ("zmei", snake("snake")), ("snake", snake("snake")), ("Snake", snake("snake")),
     ("grizz", bear), ("bear", bear), ("bat", bat),
     ("frostBeam", beam("down")), ("frostBlock", frost_block),
