@@ -198,8 +198,17 @@ struct Window::Impl {
 
     void drawBoard() {
         order.clear();
-        for (const auto& o : engine.objects())
-            if (drawnOnBoard(*o)) order.push_back(o.get());
+        // Only what can reach the view is sorted and drawn: a big board is mostly outside it.
+        const float right = camLeft + float(kViewCols), bottom = camTop - float(kViewRows);
+        for (const auto& o : engine.objects()) {
+            if (!drawnOnBoard(*o)) continue;
+            const sf::Transform& tr = o->transform;
+            const float reach = 0.5f * std::max(std::abs(tr.scale.x), std::abs(tr.scale.y)) + 0.5f;
+            if (tr.position.x + reach < camLeft || tr.position.x - reach > right || tr.position.y - reach > camTop ||
+                tr.position.y + reach < bottom)
+                continue;
+            order.push_back(o.get());
+        }
         // Farther first, so the nearest z ends on top; ties keep creation order.
         std::stable_sort(order.begin(), order.end(),
                          [](const sf::SceneObject* a, const sf::SceneObject* b) { return a->position().z > b->position().z; });
@@ -222,7 +231,10 @@ struct Window::Impl {
                 if (sp.flipX != (tr.scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
                 if (tr.scale.y < 0) flip |= SDL_FLIP_VERTICAL;
                 // The board turns counter-clockwise for a positive angle; the screen clockwise.
-                SDL_RenderCopyEx(renderer, t.tex, nullptr, &r, -double(tr.rotation), nullptr, SDL_RendererFlip(flip));
+                if (flip == SDL_FLIP_NONE && tr.rotation == 0.0f)
+                    SDL_RenderCopy(renderer, t.tex, nullptr, &r);   // the common case, and much cheaper
+                else
+                    SDL_RenderCopyEx(renderer, t.tex, nullptr, &r, -double(tr.rotation), nullptr, SDL_RendererFlip(flip));
             } else {
                 const sf::Look* look = engine.content().look(sp.sprite);
                 SDL_Color col = namedColour(look ? look->color : "white");
