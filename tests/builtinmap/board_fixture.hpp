@@ -42,20 +42,20 @@ struct MapBoardSpec {
 template <class M>
 class MapBoardGame {
 public:
-    explicit MapBoardGame(const MapBoardSpec& spec) : spec_(spec), g_(std::make_unique<TestGame>()) {
+    explicit MapBoardGame(const MapBoardSpec& layout) : layout_(layout), g_(std::make_unique<TestGame>()) {
         const std::string dir = STONEFALL_CONTENT_DIR;
         g_->content.addTemplates("builtinmap_tiles", sf::readJsonFile(dir + "/templates/builtinmap_tiles.json"));
         for (const char* graph : {"mapwalker", "mine", "box", "actdiamond", "webcover", "grascover", "icecover",
                                   "mapbreakwall"})
             g_->content.addGraph(sf::parseGraph(sf::readJsonFile(dir + "/animators/" + graph + ".json"), graph));
         sf::Json objs = sf::Json::array();
-        const int h = int(spec.picture.size());
+        const int h = int(layout.picture.size());
         std::map<char, int> counts;
         for (int row = 0; row < h; ++row) {
-            const std::string& line = spec.picture[std::size_t(row)];
+            const std::string& line = layout.picture[std::size_t(row)];
             for (int col = 0; col < int(line.size()); ++col) {
-                auto it = spec.objects.find(line[std::size_t(col)]);
-                if (it == spec.objects.end()) continue;
+                auto it = layout.objects.find(line[std::size_t(col)]);
+                if (it == layout.objects.end()) continue;
                 const MapObjectKind& k = it->second;
                 const std::string name = std::string(1, it->first) + std::to_string(++counts[it->first]);
                 sf::Json fields = k.fields;
@@ -65,28 +65,28 @@ public:
                     if (!fields.contains("sw")) fields["sw"] = "Sw";
                 }
                 sf::Json o = {{"name", name},
-                              {"position", {spec.x0 + col, spec.y0 + h - 1 - row, -1}},
+                              {"position", {layout.x0 + col, layout.y0 + h - 1 - row, -1}},
                               {"sprite", name},
                               {"behaviours", sf::Json::array({{{"type", k.type}, {"fields", fields}}})}};
                 if (!k.animator.empty()) o["animator"] = k.animator;
                 objs.push_back(o);
             }
         }
-        for (const auto& e : spec.extra) objs.push_back(e);
+        for (const auto& e : layout.extra) objs.push_back(e);
         sf::Json manager = {{"name", "Manager"},
                             {"behaviours",
-                             sf::Json::array({{{"type", spec.manager},
-                                               {"fields", spec.managerFields.is_null() ? defaultManagerFields()
-                                                                                       : spec.managerFields}}})}};
+                             sf::Json::array({{{"type", layout.manager},
+                                               {"fields", layout.managerFields.is_null() ? defaultManagerFields()
+                                                                                       : layout.managerFields}}})}};
         sf::Json all = sf::Json::array({{{"name", "Main Camera"}, {"position", {0, 0, -12}}, {"camera", true}},
                                         {{"name", "Player"},
                                          {"position", {0, 0, -1}},
                                          {"sprite", "player"},
                                          {"animator", "mapwalker"}},
                                         {{"name", "Sw"}, {"behaviours", sf::Json::array({{{"type", "Sw"}}})}}});
-        if (!spec.objectsFirst) all.push_back(manager);
+        if (!layout.objectsFirst) all.push_back(manager);
         for (const auto& o : objs) all.push_back(o);
-        if (spec.objectsFirst) all.push_back(manager);
+        if (layout.objectsFirst) all.push_back(manager);
         g_->load({{"include", {"builtinmap_tiles"}}, {"objects", all}}, "MapBoardTest");
         paint();
         run(1);
@@ -114,8 +114,8 @@ public:
     void hold(const std::string& key) { e().input().keyPress(key); }
     void release(const std::string& key) { e().input().keyRelease(key); }
 
-    int cx(int col) const { return spec_.x0 + col; }
-    int cy(int rowFromTop) const { return spec_.y0 + int(spec_.picture.size()) - 1 - rowFromTop; }
+    int cx(int col) const { return layout_.x0 + col; }
+    int cy(int rowFromTop) const { return layout_.y0 + int(layout_.picture.size()) - 1 - rowFromTop; }
     MapCell cell(int x, int y) { return mgr().cellAt(x, y); }
     void set(int x, int y, MapCell c) { mgr().array2D.set(x, y, c); }
 
@@ -125,10 +125,10 @@ public:
         for (const auto& [ch, c] : mapLegend())
             if (ch != 'P') back.emplace(c, ch);
         std::vector<std::string> out;
-        const int h = int(spec_.picture.size()), w = int(spec_.picture[0].size());
-        for (int y = spec_.y0 + h - 1; y >= spec_.y0; --y) {
+        const int h = int(layout_.picture.size()), w = int(layout_.picture[0].size());
+        for (int y = layout_.y0 + h - 1; y >= layout_.y0; --y) {
             std::string row;
-            for (int x = spec_.x0; x < spec_.x0 + w; ++x) {
+            for (int x = layout_.x0; x < layout_.x0 + w; ++x) {
                 auto it = back.find(mgr().cellAt(x, y));
                 row += it == back.end() ? '?' : it->second;
             }
@@ -179,23 +179,23 @@ private:
     }
     void paint() {
         M& m = mgr();
-        const int h = int(spec_.picture.size());
+        const int h = int(layout_.picture.size());
         for (int row = 0; row < h; ++row) {
-            const std::string& line = spec_.picture[std::size_t(row)];
+            const std::string& line = layout_.picture[std::size_t(row)];
             for (int col = 0; col < int(line.size()); ++col)
-                m.array2D.set(spec_.x0 + col, spec_.y0 + h - 1 - row, mapLegend().at(line[std::size_t(col)]));
+                m.array2D.set(layout_.x0 + col, layout_.y0 + h - 1 - row, mapLegend().at(line[std::size_t(col)]));
         }
     }
     void placePlayer() {
-        const int h = int(spec_.picture.size());
+        const int h = int(layout_.picture.size());
         for (int row = 0; row < h; ++row) {
-            const std::string& line = spec_.picture[std::size_t(row)];
+            const std::string& line = layout_.picture[std::size_t(row)];
             for (int col = 0; col < int(line.size()); ++col)
-                if (line[std::size_t(col)] == '@') putPlayer(spec_.x0 + col, spec_.y0 + h - 1 - row);
+                if (line[std::size_t(col)] == '@') putPlayer(layout_.x0 + col, layout_.y0 + h - 1 - row);
         }
     }
 
-    MapBoardSpec spec_;
+    MapBoardSpec layout_;
     std::unique_ptr<TestGame> g_;
 };
 
