@@ -30,8 +30,9 @@ std::set<std::string> namesIn(const std::string& key) {
 
 TEST(ContentArt, EverySpriteTheContentNamesHasAPicture) {
     std::set<std::string> sprites = namesIn("sprite");
-    std::ifstream looks(fs::path(STONEFALL_CONTENT_DIR) / "looks.json");
-    for (auto& [name, _] : nlohmann::json::parse(looks).items()) sprites.insert(name);
+    std::ifstream in(fs::path(STONEFALL_CONTENT_DIR) / "looks.json");
+    const nlohmann::json looks = nlohmann::json::parse(in);   // kept alive while its items are read
+    for (const auto& item : looks.items()) sprites.insert(item.key());
     ASSERT_FALSE(sprites.empty());
     for (const auto& name : sprites)
         EXPECT_TRUE(fs::is_regular_file(fs::path(STONEFALL_CONTENT_DIR) / "art" / (name + ".svg")))
