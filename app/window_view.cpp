@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <string_view>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -49,7 +51,29 @@ SDL_Color namedColour(const std::string& name) {
 struct Texture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;   // every pixel fully covered: drawn as a plain copy when not faded
 };
+
+// Whether a picture covers every pixel of its square, so that it can be copied without blending.
+bool coversEveryPixel(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 px = 0;
+            std::memcpy(&px, row + std::ptrdiff_t(x) * s->format->BytesPerPixel,
+                        std::size_t(s->format->BytesPerPixel));
+            if ((px & s->format->Amask) != s->format->Amask) {
+                all = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
+}
 
 bool drawnOnBoard(const sf::SceneObject& o) {
     return !o.isTemplate() && o.activeInHierarchy() && o.sprite && o.sprite->enabled && !o.sprite->sprite.empty() &&
@@ -73,7 +97,10 @@ struct Window::Impl {
     std::unordered_map<std::string, Texture> pictures;
     std::unordered_map<std::string, Texture> texts;
     std::unordered_map<std::string, Mix_Chunk*> clips;
-    std::vector<const sf::SceneObject*> order;   // reused every frame
+    std::vector<const sf::SceneObject*> order;   // reused every frame, as the three below
+    std::vector<SDL_Rect> rects;                   // where each of `order` goes on the screen
+    std::vector<unsigned char> covered;            // lattice cells a solid tile will cover
+    std::vector<SDL_Rect> fills;
 
     // Layout of the frame last drawn.
     int cell = 48;
@@ -130,7 +157,11 @@ struct Window::Impl {
         auto file = engine.content().dir() / "art" / (sprite + ".svg");
         if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
             if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, cell, cell)) {
-                t.tex = SDL_CreateTextureFromSurface(renderer, s);
+                t.opaque = coversEveryPixel(s);
+                // A solid picture in the window's own format is copied row by row, unconverted.
+                SDL_Surface* native = t.opaque ? SDL_ConvertSurfaceFormat(s, SDL_GetWindowPixelFormat(window), 0) : nullptr;
+                t.tex = SDL_CreateTextureFromSurface(renderer, native ? native : s);
+                if (native) SDL_FreeSurface(native);
                 t.w = s->w;
                 t.h = s->h;
                 SDL_FreeSurface(s);
@@ -196,28 +227,84 @@ struct Window::Impl {
                 offsetY + int(std::lround((camTop - y) * float(cell)))};
     }
 
-    void drawBoard() {
+    // What of the board can reach the view, farther first, and where each goes on the screen.
+    void collectBoard() {
         order.clear();
         // Only what can reach the view is sorted and drawn: a big board is mostly outside it.
         const float right = camLeft + float(kViewCols), bottom = camTop - float(kViewRows);
         for (const auto& o : engine.objects()) {
-            if (!drawnOnBoard(*o)) continue;
+            // The cheap tests first: a big board is thousands of tiles, most of them out of view.
+            if (!o->sprite) continue;
             const sf::Transform& tr = o->transform;
             const float reach = 0.5f * std::max(std::abs(tr.scale.x), std::abs(tr.scale.y)) + 0.5f;
             if (tr.position.x + reach < camLeft || tr.position.x - reach > right || tr.position.y - reach > camTop ||
                 tr.position.y + reach < bottom)
                 continue;
+            if (!drawnOnBoard(*o)) continue;
             order.push_back(o.get());
         }
         // Farther first, so the nearest z ends on top; ties keep creation order.
         std::stable_sort(order.begin(), order.end(),
                          [](const sf::SceneObject* a, const sf::SceneObject* b) { return a->position().z > b->position().z; });
+        rects.clear();
         for (const sf::SceneObject* o : order) {
             const sf::Transform& tr = o->transform;
             float sx = std::abs(tr.scale.x), sy = std::abs(tr.scale.y);
             auto [cx, cy] = toScreen(tr.position.x, tr.position.y);
-            SDL_Rect r{cx - int(float(cell) * sx / 2), cy - int(float(cell) * sy / 2), int(float(cell) * sx),
-                       int(float(cell) * sy)};
+            rects.push_back(SDL_Rect{cx - int(float(cell) * sx / 2), cy - int(float(cell) * sy / 2), int(float(cell) * sx),
+                                     int(float(cell) * sy)});
+        }
+    }
+
+    // A solid, unturned picture of one cell at full alpha: it hides whatever lay under it.
+    bool hidesItsCell(const sf::SceneObject& o, const SDL_Rect& r) {
+        const sf::SpriteDisplay& sp = *o.sprite;
+        return r.w == cell && r.h == cell && sp.color.a >= 1.0f && o.transform.rotation == 0.0f && picture(sp.sprite).opaque;
+    }
+
+    // Clears the screen except the cells a solid tile will cover anyway: on a board with a tile
+    // in every cell, clearing the whole window cost a fifth of the frame.
+    void clearUncovered() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_SetRenderDrawColor(renderer, 20, 18, 26, 255);
+        std::size_t first = 0;
+        while (first < order.size() && !hidesItsCell(*order[first], rects[first])) ++first;
+        if (first == order.size()) {
+            SDL_RenderClear(renderer);
+            return;
+        }
+        // The lattice the tiles sit on, from one of them, starting at or left of the screen's edge.
+        const int ox = (rects[first].x % cell + cell) % cell - cell, oy = (rects[first].y % cell + cell) % cell - cell;
+        const int cols = (w - ox + cell - 1) / cell, rows = (h - oy + cell - 1) / cell;
+        covered.assign(std::size_t(cols) * std::size_t(rows), 0);
+        for (std::size_t i = first; i < order.size(); ++i) {
+            const SDL_Rect& r = rects[i];
+            if ((r.x - ox) % cell || (r.y - oy) % cell || !hidesItsCell(*order[i], r)) continue;
+            const int cx = (r.x - ox) / cell, cy = (r.y - oy) / cell;
+            if (cx >= 0 && cx < cols && cy >= 0 && cy < rows) covered[std::size_t(cy) * std::size_t(cols) + std::size_t(cx)] = 1;
+        }
+        fills.clear();
+        for (int cy = 0; cy < rows; ++cy)
+            for (int cx = 0; cx < cols;) {
+                if (covered[std::size_t(cy) * std::size_t(cols) + std::size_t(cx)]) {
+                    ++cx;
+                    continue;
+                }
+                const int from = cx;
+                while (cx < cols && !covered[std::size_t(cy) * std::size_t(cols) + std::size_t(cx)]) ++cx;
+                fills.push_back(SDL_Rect{ox + from * cell, oy + cy * cell, (cx - from) * cell, cell});
+            }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        if (!fills.empty()) SDL_RenderFillRects(renderer, fills.data(), int(fills.size()));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    void paintBoard() {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const sf::SceneObject* o = order[i];
+            const sf::Transform& tr = o->transform;
+            const SDL_Rect& r = rects[i];
             if (r.x > offsetX + cell * kViewCols || r.y > offsetY + cell * kViewRows || r.x + r.w < offsetX ||
                 r.y + r.h < offsetY)
                 continue;
@@ -227,6 +314,8 @@ struct Window::Impl {
             if (t.tex) {
                 SDL_SetTextureColorMod(t.tex, c(sp.color.r), c(sp.color.g), c(sp.color.b));
                 SDL_SetTextureAlphaMod(t.tex, c(sp.color.a));
+                // Most of a board is solid tiles: copying them instead of blending halves the cost.
+                SDL_SetTextureBlendMode(t.tex, t.opaque && sp.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 int flip = SDL_FLIP_NONE;
                 if (sp.flipX != (tr.scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
                 if (tr.scale.y < 0) flip |= SDL_FLIP_VERTICAL;
@@ -259,7 +348,8 @@ struct Window::Impl {
         const int barH = std::max(28, h / 18);
         bool anyLabel = false;
         for (const auto& o : engine.objects()) {
-            if (o->isTemplate() || !o->activeInHierarchy() || !o->onScreenLayer() || o->button) continue;
+            if (o->button || (!o->sprite && !o->text) || o->isTemplate() || !o->onScreenLayer() || !o->activeInHierarchy())
+                continue;
             if (!anyLabel) {
                 SDL_SetRenderDrawColor(renderer, 27, 26, 36, 200);
                 SDL_Rect bar{0, 0, w, barH};
@@ -271,6 +361,7 @@ struct Window::Impl {
                 if (t.tex) {
                     SDL_SetTextureColorMod(t.tex, 255, 255, 255);
                     SDL_SetTextureAlphaMod(t.tex, 255);
+                    SDL_SetTextureBlendMode(t.tex, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     SDL_Rect r{x, 2, barH - 4, barH - 4};
                     SDL_RenderCopy(renderer, t.tex, nullptr, &r);
                     x += barH;
@@ -318,9 +409,9 @@ struct Window::Impl {
 
     void render() {
         layout();
-        SDL_SetRenderDrawColor(renderer, 20, 18, 26, 255);
-        SDL_RenderClear(renderer);
-        drawBoard();
+        collectBoard();
+        clearUncovered();
+        paintBoard();
         drawScreenLayer();
     }
 
@@ -444,7 +535,14 @@ Window::Window(sf::Engine& engine, const WindowOptions& options) : impl_(std::ma
     impl_->window = SDL_CreateWindow("stonefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                      options.height, flags);
     if (!impl_->window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A renderer named in SDL_RENDER_DRIVER is taken as it is (asking for an accelerated one would
+    // pass over "software" and pick a GL emulated on the processor, much dearer).
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // The software renderer's frames go to the display as they are; letting SDL hand them to
+    // a GL emulated on the processor costs three times the drawing itself.
+    if (named && std::string_view(named) == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1,
+                                         named && *named ? 0 : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);

@@ -2,7 +2,8 @@
 //
 // Needs a display: under a virtual one with the software renderer, as the window's tests run,
 //   SDL_RENDER_DRIVER=software xvfb-run -a ./build/release/bench_window_draw
-// The aim is under 10 % of one core (1.67 ms of each 16.7 ms frame).
+// The aim is under 10 % of one core (1.67 ms of each 16.7 ms frame). The renderer named in
+// SDL_RENDER_DRIVER is the one used, and the software one shows its frames without GL.
 
 #include <benchmark/benchmark.h>
 

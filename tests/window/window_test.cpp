@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/window_view.hpp"
 #include "checkpoint/level_statics.hpp"
@@ -134,6 +136,33 @@ TEST(Window, TheOtherEnginesLevelsAreDrawnToo) {
         ASSERT_TRUE(g.window->savePng(shot)) << scene;
         // Something of the board is drawn in the middle of the window.
         EXPECT_GT(distance(g.window->pixel(g.window->width() / 2, g.window->height() / 2), {20, 18, 26}), 20) << scene;
+    }
+}
+
+// Only the cells no solid tile covers are cleared between frames: a frame drawn over the last one
+// must come out exactly as the same moment drawn in a fresh window, also while the camera moves.
+TEST(Window, AFrameDrawnOverTheLastIsTheSameAsOneDrawnAfresh) {
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* scene : {"csd8", "azt1"}) {
+        WindowGame everyFrame(scene), onlyAtTheEnd(scene);
+        for (const char* k : {"d", "s", "a", "w"})
+            for (bool down : {true, false}) {
+                everyFrame.window->key(k, down);
+                onlyAtTheEnd.window->key(k, down);
+                for (int i = 0; i < 40; ++i) {
+                    everyFrame.steps(1);
+                    onlyAtTheEnd.window->pump();
+                    onlyAtTheEnd.window->stepOnce();
+                }
+            }
+        const fs::path a = shotDir() / (std::string(scene) + "-every-frame.png");
+        const fs::path b = shotDir() / (std::string(scene) + "-afresh.png");
+        ASSERT_TRUE(everyFrame.window->savePng(a));
+        ASSERT_TRUE(onlyAtTheEnd.window->savePng(b));
+        EXPECT_TRUE(bytes(a) == bytes(b)) << scene << ": " << a << " and " << b << " differ";
     }
 }
 
