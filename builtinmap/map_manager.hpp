@@ -34,6 +34,9 @@ public:
     sf::Link<sf::SceneObject> edgewall, backgr, wall;
     sf::Link<sf::SceneObject> player;
     sf::Link<Sw> sw;
+    // Diamonds taken so far. No rule reads it: the level has no end, and the count is there for
+    // whoever watches the level (the runner's dump, a solution's check).
+    int diamondsTaken = 0;
 
     // Off the board this reads as rock.
     MapCell cellAt(int x, int y) const { return array2D.get(x, y); }
@@ -48,6 +51,7 @@ public:
         d.link("mcamera", &B::mcamera).link("edgewall", &B::edgewall).link("backgr", &B::backgr);
         d.link("wall", &B::wall).link("player", &B::player).link("sw", &B::sw);
         d.field("array2D", &B::array2D);
+        d.state("diamondsTaken", &B::diamondsTaken);
     }
 
 protected:
@@ -117,8 +121,15 @@ private:
             array2D.fill(MapCell::Rock);
             return;
         }
+        // A Player code the table holds away from the level's start marks no one: it is open cave,
+        // so the board never shows two players and no rule takes that cell for his.
+        const int sx = int(Traits::start.x), sy = int(Traits::start.y);
         for (int x = 0; x < W; ++x)
-            for (int y = 0; y < H; ++y) array2D.set(x, y, static_cast<MapCell>(t->at(x, y)));
+            for (int y = 0; y < H; ++y) {
+                const auto c = static_cast<MapCell>(t->at(x, y));
+                const bool stale = c == MapCell::Player && (x != sx || y != sy);
+                array2D.set(x, y, stale ? MapCell::Empty : c);
+            }
     }
 
     void makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y) {

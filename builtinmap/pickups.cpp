@@ -26,9 +26,10 @@ void MapPickup<D, Host>::start() {
 }
 
 template <class D, class Host>
-void MapPickup<D, Host>::take() {
+void MapPickup<D, Host>::take(Host& m) {
     // Asked again every frame the player's code stands there: the state goes on and the
     // earliest removal stands.
+    if (!taken_ && D::kRules.code == MapCell::Diamond) ++m.diamondsTaken;
     taken_ = true;
     if (animator) animator->play(D::kRules.destroyState);
     this->engine().destroy(&this->object(), D::kRules.removalDelay);
@@ -41,7 +42,7 @@ void MapPickup<D, Host>::frame() {
     if constexpr (D::kRules.falls) {
         if (atRest()) {
             if (m->cellAt(cellX(), cellY()) == MapCell::Player) {
-                take();
+                take(*m);
                 ff = false;
             } else if (ff) {
                 fallOrRoll(*m);
@@ -51,7 +52,7 @@ void MapPickup<D, Host>::frame() {
     } else {
         const MapCell c = m->cellAt(cellX(), cellY());
         if (c == MapCell::Player) {
-            take();
+            take(*m);
         } else if (D::kRules.blastable && c == MapCell::BlastMark && !blasted_) {
             blasted_ = true;
             this->startRoutine(test1());

@@ -61,7 +61,7 @@ inline constexpr std::array<Member, 19> kMembers{{
 
 // A diamond or a piece of soft fill: it registers its code, and once the player's code stands
 // in its cell it plays its destroy state and goes a fixed time later, leaving the player's code.
-// Nothing is counted. The falling diamonds also fall and roll; two webs also go when a blast
+// No rule counts them; a diamond taken adds one to its manager's `diamondsTaken` for the watcher. The falling diamonds also fall and roll; two webs also go when a blast
 // marks them. `Derived` holds its rules as `kRules`; `Host` is its level's manager.
 template <class Derived, class Host>
 class MapPickup : public sf::BehaviourOf<Derived> {
@@ -82,7 +82,7 @@ protected:
     static void describePickup(sf::Describer<Derived>& d);
 
 private:
-    void take();
+    void take(Host& m);
     void fallOrRoll(Host& m);
     sf::Routine test1();
 

@@ -117,11 +117,6 @@ std::vector<Hub> hubsOf(sf::Engine& e) {
     return out;
 }
 
-bool builtInMap(const sf::Behaviour& b) {
-    const std::string& n = b.typeInfo()->name;
-    return n != "Act1LevManager" && n != "Level2Manager" && n != "plrScrpt";
-}
-
 bool flag(const sf::Behaviour& b, const sf::FieldInfo* f) { return f && f->get(b).get<bool>(); }
 
 // A level exit that fired ends the level: input stays off while its stars are shown.
@@ -191,9 +186,7 @@ TEST_P(ContentSoak, RandomPlayHoldsTheInvariants) {
             if (f % 5 == 0) {
                 for (const Hub& h : hubs) {
                     const sf::Behaviour* b = h.get();
-                    // Built-in-map tables may hold a second start code (level14, level2cdsm):
-                    // those boards are left out here until their tables are settled.
-                    if (b && !flag(*b, h.dead) && !builtInMap(*b)) {
+                    if (b && !flag(*b, h.dead)) {
                         ASSERT_LE(readBoard(h.board->get(*b)).players, 1) << b->typeInfo()->name << at;
                     }
                 }

@@ -524,7 +524,7 @@ TEST(WalkerLevels, StartCellAwayFromTheTablesPlayerCell) {
     g.run(1);
     auto& m = g.mgr<Level14Manager>();
     EXPECT_EQ(m.cellAt(15, 7), MapCell::Player);   // marked at the start, so nothing falls into it
-    EXPECT_EQ(m.cellAt(1, 6), MapCell::Player);
+    EXPECT_EQ(m.cellAt(1, 6), MapCell::Empty);      // the table's own Player cell marks no one
     // Find an enterable neighbour of the start on this table and step into it.
     struct Dir {
         const char* key;
@@ -537,7 +537,7 @@ TEST(WalkerLevels, StartCellAwayFromTheTablesPlayerCell) {
         g.release(d.key);
         EXPECT_EQ(m.cellAt(15, 7), MapCell::Empty);
         EXPECT_EQ(m.cellAt(15 + d.dx, 7 + d.dy), MapCell::Player);
-        EXPECT_EQ(m.cellAt(1, 6), MapCell::Player);   // the table's own cell keeps its code
+        EXPECT_EQ(m.cellAt(1, 6), MapCell::Empty);
         return;
     }
     FAIL() << "the start of map14 has no open neighbour";

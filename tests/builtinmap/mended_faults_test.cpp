@@ -153,8 +153,9 @@ TEST(MendedGate, NoLeverStaysOpen) {
     EXPECT_TRUE(g.playerAt(13, 4));
 }
 
-// A table's own Player cell away from the level's start is no player: a stone beside it is not
-// pushed, and the start cell shows the player from the start so nothing falls into it.
+// A table's own Player cell away from the level's start is no player: it is open cave from the
+// start, a stone beside it is not pushed, and the start cell shows the player from the start so
+// nothing falls into it.
 TEST(MendedStaleCells, AStoneBesideTheTablesOwnPlayerCellStays) {
     for (const bool objectsFirst : {true, false}) {
         MapBoardSpec s;
@@ -165,7 +166,8 @@ TEST(MendedStaleCells, AStoneBesideTheTablesOwnPlayerCellStays) {
         s.objects = {{'S', {.type = "Stone14", .animator = ""}}};
         s.objectsFirst = objectsFirst;
         MapBoardGame<Level14Manager> g(s);
-        ASSERT_EQ(g.cell(1, 6), MapCell::Player);
+        ASSERT_EQ(g.cell(1, 6), MapCell::Empty);
+        g.set(1, 6, MapCell::Player);   // even a player code painted there pushes nothing
         g.hold("d");
         g.run(30);
         EXPECT_EQ(g.cell(2, 6), MapCell::Stone);
@@ -187,8 +189,8 @@ TEST(MendedStaleCells, NothingFallsIntoTheStartCell) {
     EXPECT_EQ(g.cell(15, 7), MapCell::Player);
 }
 
-// Over every level's table: after the start the start cell holds the player, and no push is
-// made from any other cell holding the player's code, whatever stands beside it.
+// Over every level's table: after the start the start cell holds the player and no other cell
+// does, so no push can be made from a cell the player is not in.
 template <class M>
 int staleCellsOf(const char* manager) {
     SCOPED_TRACE(manager);
@@ -226,10 +228,10 @@ int staleCellsOf(const char* manager) {
 
 TEST(MendedStaleCells, EveryTable) {
     EXPECT_EQ(staleCellsOf<Level1Manager>("Level1Manager"), 0);
-    EXPECT_EQ(staleCellsOf<Level14Manager>("Level14Manager"), 1);   // the table's (1, 6)
+    EXPECT_EQ(staleCellsOf<Level14Manager>("Level14Manager"), 0);   // the table's (1, 6) is cleared
     EXPECT_EQ(staleCellsOf<Level2csd2Manager>("Level2csd2Manager"), 0);
     EXPECT_EQ(staleCellsOf<Level2csdm1Manager>("Level2csdm1Manager"), 0);
-    EXPECT_EQ(staleCellsOf<Level2cdsmManager>("Level2cdsmManager"), 1);   // the table's (1, 31)
+    EXPECT_EQ(staleCellsOf<Level2cdsmManager>("Level2cdsmManager"), 0);   // the table's (1, 31) is cleared
     EXPECT_EQ(staleCellsOf<Level3lazManager>("Level3lazManager"), 0);
     EXPECT_EQ(staleCellsOf<Level4Pervuy>("Level4Pervuy"), 0);
 }

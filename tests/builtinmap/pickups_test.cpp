@@ -62,6 +62,8 @@ void takenByThePlayer(const pickup_rows::Member& row) {
         g.release("d");
         EXPECT_EQ(g.cell(13, 4), MapCell::Player);
         EXPECT_EQ(g.cell(12, 4), MapCell::Empty);
+        // A diamond counts once however many frames the player stood in its cell; fill never.
+        EXPECT_EQ(g.mgr().diamondsTaken, r.code == MapCell::Diamond ? 1 : 0);
         const int frames = int(r.removalDelay * 60 + 0.5f);
         g.run(frames - 2 - elapsed);
         EXPECT_TRUE(g.exists(name));
