@@ -93,6 +93,7 @@ NEEDS = {"teleports": ["falling", "box", "explosive_box"], "drops_flames": []}
 # The pause menu operation and the world each world menu belongs to.
 WORLD_OPS = {"preang": "MainMenu", "preang1": "MainMenu1", "preang2": "MainMenu2", "preang3": "MainMenu3"}
 
+PAUSE_MENUS = {"preang": "pause_menu", "preang1": "pause_menu1", "preang2": "pause_menu2", "preang3": "pause_menu3"}
 BASE = ["falling", "checkpoint_objects", "pause_menu", "exit", "hud"]
 ALWAYS_FIELDS = ["stone", "box2", "telega", "seiv"]   # the falling things every level knows
 
@@ -222,8 +223,6 @@ def scene_json(head, codes, includes, fields, walls, placed, start):
         objects.append(o)
     world_op = WORLD_OPS[head["world"]]
     objects += [
-        {"name": "WorldMenuButton", "parent": "PauseMenuUI", "ui": True, "text": "World menu",
-         "button": {"onClick": [{"object": "PauseMenu", "op": world_op}]}},
         {"name": "ExitWorldMenuButton", "parent": "ExitBlackScreen", "ui": True, "text": "World menu",
          "button": {"onClick": [{"object": "PauseMenu", "op": world_op}]}},
         {"name": "LosePanel", "ui": True, "active": False, "text": "You lost"},
@@ -232,6 +231,8 @@ def scene_json(head, codes, includes, fields, walls, placed, start):
         {"name": "LoseRestore", "parent": "LosePanel", "ui": True, "text": "Back to save point",
          "button": {"onClick": [{"object": "PauseMenu", "op": "RetryStar"}]}},
     ]
+    # The pause menu of each world differs only in the world menu its button leads back to.
+    includes = [PAUSE_MENUS[head["world"]] if i == "pause_menu" else i for i in includes]
     return {"name": name, "buildIndex": int(head["build"]), "objects": objects, "include": includes}
 
 
