@@ -1,6 +1,7 @@
 #include "builtinmap/register.hpp"
 
 #include "builtinmap/animated_walker.hpp"
+#include "builtinmap/box_stone_walker.hpp"
 #include "builtinmap/boxes.hpp"
 #include "builtinmap/breakable_walls.hpp"
 #include "builtinmap/laser_emitter.hpp"
@@ -15,6 +16,7 @@ namespace stonefall {
 void registerBuiltinmap(sf::Registry& registry) {
     registerAnimatedWalkers(registry);
     registerSpriteWalkers(registry);
+    registerBoxStoneWalkers(registry);
     registry.add<Stone2csdmines>("Stone2csdmines");
     registry.add<Stone2csdmines1>("Stone2csdmines1");
     registry.add<Stone2csd2>("Stone2csd2");

@@ -117,3 +117,18 @@ TEST(MapLevelRun, SpriteWalkerLevelsWalkRightAndTakeWhatIsOnTheWay) {
         EXPECT_TRUE(warnings(r).empty()) << warnings(r).front();
     }
 }
+
+// The two box-and-stone levels: the first box goes right until the second stops it, and the
+// stone stays on its ledge.
+TEST(MapLevelRun, BoxStoneLevelsPushTheFirstBoxUpToTheSecond) {
+    for (const char* scene : {"level3", "level4"}) {
+        SCOPED_TRACE(scene);
+        sf::Json r = runJson(scene, "box_stone_push.txt", 340);
+        EXPECT_TRUE(near(where(r, "Player")[0], 6, 11));
+        EXPECT_TRUE(near(where(r, "Box1")[0], 7, 11));
+        EXPECT_TRUE(near(where(r, "Box2")[0], 8, 11));
+        EXPECT_TRUE(near(where(r, "Stone")[0], 4, 11));
+        EXPECT_TRUE(near(where(r, "Main Camera")[0], 9, 11));
+        EXPECT_TRUE(warnings(r).empty());
+    }
+}

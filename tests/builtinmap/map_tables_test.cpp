@@ -60,6 +60,7 @@ const std::vector<Inventory>& inventory() {
          Cell{2, 2},
          {},
          {{{4, 11}, MapCell::Block},
+          {{4, 10}, MapCell::EdgeWall},   // the ledge the stone rests on
           {{6, 11}, MapCell::Box1},
           {{8, 11}, MapCell::Box2},
           {{0, 7}, MapCell::Mine},

@@ -13,7 +13,7 @@ inline const std::map<char, MapCell>& mapLegend() {
         {'S', MapCell::Stone},      {'M', MapCell::Mine},     {'B', MapCell::Box},   {'W', MapCell::BreakableWall},
         {'g', MapCell::Soil},       {'D', MapCell::Diamond},  {'L', MapCell::LaserEmitter},
         {'X', MapCell::BlastMark},  {'G', MapCell::ClosedGate}, {'H', MapCell::Hollow}, {'O', MapCell::Block},
-        {'n', MapCell::Snake},      {'C', MapCell::ChainMark},
+        {'n', MapCell::Snake},      {'C', MapCell::ChainMark},  {'1', MapCell::Box1},  {'2', MapCell::Box2},
         {'P', MapCell::Player},   // the player's code where the player is not
     };
     return l;
