@@ -27,7 +27,8 @@ Art legend (both worlds):
   K  lever (the cell left of     three flames 'f'          its nozzle, nearest first)
      it is where it is pulled)G  gate cell of the lever W  wind machine
 
-Moves: R L U D one step each (a count before repeats it: 3R), wN waits N frames. Every step
+Moves: R L U D one step each (a count before repeats it: 3R), wN waits N frames, @N waits
+until frame N (timed hazards such as the flame traps run from the level's first frame). Every step
 is its own short key press, given time to come to rest before the next.
 
 The designs themselves are in scripts/scenetext_level_designs.py.
@@ -42,6 +43,7 @@ SIZE = 51
 STEP_FRAMES = 20     # one step: 0.25 s of glide at speed 4, plus a margin to come to rest
 PRESS_FRAMES = 3     # how long a key is held for one step
 START_FRAME = 110    # the walk-in is over by then (five cells at speed 4 and a frame a cell)
+DEBUG = False
 TAIL_FRAMES = 120    # time for the last pickup and anything still falling
 
 
@@ -251,9 +253,15 @@ def parse_moves(moves):
         if tok[0] == "w":
             t += int(tok[1:])
             continue
+        if tok[0] == "@":           # @N: wait until frame N (timed hazards)
+            assert int(tok[1:]) >= t, "%s comes at frame %d already" % (tok, t)
+            t = int(tok[1:])
+            continue
         n = int(tok[:-1]) if len(tok) > 1 else 1
         k = keys[tok[-1]]
         for _ in range(n):
+            if DEBUG:
+                print("frame %d: %s" % (t, tok), file=sys.stderr)
             events.append((t, k))
             t += STEP_FRAMES
     return events, t
@@ -289,7 +297,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from scenetext_level_designs import LEVELS  # noqa: E402
 
 if __name__ == "__main__":
-    wanted = set(sys.argv[1:])
+    DEBUG = "-v" in sys.argv
+    wanted = set(sys.argv[1:]) - {"-v"}
     for lv in LEVELS:
         if not wanted or lv["name"] in wanted:
             write(lv)

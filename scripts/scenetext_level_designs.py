@@ -50,3 +50,52 @@ LEVELS += [
         "moves": "U 3R D 2R D R U R 2R D 4R 2U 2R",
     },
 ]
+
+LEVELS += [
+    {
+        "name": "egd4", "index": 153,
+        "title": "a gun on its track: steer the beam onto a mine to blow a stuck box away",
+        "art": [
+            "######################",
+            "#.........gtttt......#",
+            "#....................#",
+            "#.............###....#",
+            "#......P.....MBD#....#",
+            "#...D.....D...##.....#",
+            "######################",
+        ],
+        "moves": "D 3L 3R 4U 2R 3R w60 R 3D 2R 5L D",
+    },
+]
+
+LEVELS += [
+    {
+        "name": "egd5", "index": 154, "title": "fire: cross the flames while they are out",
+        "art": [
+            "########################",
+            "##########N#############",
+            "#.........f.......f....#",
+            "#.........f.......f....#",
+            "#......P..f.......f.:..#",
+            "#...D.....#....D..N::D.#",
+            "########################",
+        ],
+        "moves": "D 3L 3R U 2R @366 2R 3R D R U 2R 2U @607 3R 3D R",
+    },
+]
+
+LEVELS += [
+    {
+        "name": "egd6", "index": 155,
+        "title": "snakes: hide from the one that patrols, drop a stone on the one that waits",
+        "art": [
+            "###########################",
+            "####################o######",
+            "#......P..#.###.....:######",
+            "########....h...D##.x..D###",
+            "######################.####",
+            "###########################",
+        ],
+        "moves": "2R @372 D 2R U @652 D 4R U R D U 3R R L w60 D 2R 2R",
+    },
+]
