@@ -229,7 +229,7 @@ std::vector<fs::path> solutionFiles() {
 // list as they record its solution; once every level has one the list is empty, and a level
 // added without a solution fails the check below.
 const std::set<std::string> kWithoutSolution = {
-    "azt1", "azt2", "azt3", "csd8",
+    "csd8",
     // The second hub's sample board has no diamond: nothing marks it finished.
     "secondhub",
     // Built-in-map levels have no end; their solutions would expect the manager's fields.
