@@ -233,7 +233,7 @@ const std::set<std::string> kWithoutSolution = {
     // The second hub's sample board has no diamond: nothing marks it finished.
     "secondhub",
     // Built-in-map levels have no end; their solutions would expect the manager's fields.
-    "level1", "level13", "level14", "level16", "level17", "level2cdsm", "level2csd2", "level2csdm1",
+    "level1", "level3", "level4", "level13", "level14", "level16", "level17", "level2cdsm", "level2csd2", "level2csdm1",
     "level2csdm221", "level2pref", "level2ships", "level3egdlaz2", "level3laz", "level3pref", "level3te2",
     "level3tel", "level41mod", "level4pervuy",
 };
@@ -271,10 +271,10 @@ TEST(SolutionFiles, EveryLevelSceneHasOne) {
     for (const auto& scene : levels) {
         const bool has = fs::exists(kSolutions / (scene + ".input"));
         if (kWithoutSolution.count(scene))
-            EXPECT_FALSE(has) << scene << " has a solution now: take it off kWithoutSolution in " __FILE__;
+            EXPECT_FALSE(has) << scene << " has a solution now: take it off kWithoutSolution in tests/app/solutions_test.cpp";
         else
             EXPECT_TRUE(has) << "the level scene \"" << scene << "\" has no solution: record content/solutions/"
-                             << scene << ".input (or, for now, add it to kWithoutSolution in " __FILE__ ")";
+                             << scene << ".input (or, for now, add it to kWithoutSolution in tests/app/solutions_test.cpp)";
     }
     for (const auto& scene : kWithoutSolution)
         EXPECT_TRUE(levels.count(scene)) << scene << " on kWithoutSolution is no level scene of content/";
