@@ -5,6 +5,7 @@
 
 #include "platform/engine.hpp"
 #include "scenetext/cells.hpp"
+#include "shell/half_step_walk.hpp"
 #include "shell/keypad_dir.hpp"
 
 namespace stonefall {
@@ -17,26 +18,18 @@ class PauseScript;
 inline constexpr std::array<const char*, 20> kMoveParams{
     "kl1",  "kl2",  "kr1",  "kr2",  "panimright", "panimleft", "left1", "left2", "right1", "right2",
     "rz1",  "rz2",  "lz1",  "lz2",  "top1",       "top2",      "topn",  "bot1",  "bot2",   "botn"};
-inline constexpr std::size_t kPanimRight = 4, kPanimLeft = 5;
 
 // What sets one scene-text hub's walk apart from the other's.
-struct WalkRules {
-    const ActCodeSet* enterable;   // what the player may step into
-    bool (*ground)(ActCell);       // what chooses the pose and the flag under the player
-    float cameraMaxX;              // the camera's right limit
-};
+using WalkRules = HalfStepRules<ActCell, ActCodeSet::kLimit, kMoveParams.size()>;
 
 // What both scene-text hubs share: the fields every board object reads and writes, the
 // player's half-step walk, the idle pose and the camera. The board itself is each hub's own
 // (the two differ in size); objects that work on either hub go through cellAt and setCell.
-class SceneTextHub {
+class SceneTextHub : public HalfStepWalk<SceneTextHub, WalkRules> {
 public:
     sf::Vec3 pospl;
     sf::Vec3 poscamera;
     bool almove = false;
-    bool fg = true, fgf = true, fgm = true;
-    KeypadDir n = KeypadDir::None;
-    int k = 0;
     float speed = 1;
     sf::Link<sf::SceneObject> player;
     sf::Link<Sw> sw;
@@ -60,16 +53,10 @@ public:
 
     // Gives input back, unless the player is dead.
     void enableInput();
-    // The player's displayed position equals `pospl`; false without a player.
-    bool playerAtRest() const;
-    int cellX() const { return int(pospl.x); }
-    int cellY() const { return int(pospl.y); }
-    // All twenty move parameters false but `only` (nullptr: all false).
-    void setMoveParams(const char* only);
-    sf::Animator* playerAnimator() const;
+    sf::Animator* playerAnimator() const { return walkAnimator(); }
 
 protected:
-    explicit SceneTextHub(const WalkRules& rules) : rules_(&rules) {}
+    explicit SceneTextHub(const WalkRules& rules) : HalfStepWalk(rules) {}
     SceneTextHub(const SceneTextHub&) = default;
     SceneTextHub& operator=(const SceneTextHub&) = default;
 
@@ -81,16 +68,6 @@ protected:
     sf::SceneObject* makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y, float z);
 
     sf::Animator* anim = nullptr;
-
-private:
-    void idlePose();
-    bool stepBlock(KeypadDir d, int dx, int dy);
-    void arrival();
-    bool input(KeypadDir d) const;
-
-    const WalkRules* rules_;
-    // The move parameters by number, set on every idle frame.
-    sf::ParamTable<kMoveParams.size()> moveIds_{kMoveParams};
 };
 
 // The fields both hubs show to scene data under the same names.

@@ -13,7 +13,12 @@ namespace {
 
 // The second hub's walk: its own enterable codes, every code but air as ground, and a camera
 // that stops at column 34 (its board is narrower).
-const WalkRules kLevel2Walk{.enterable = &kLevel2Enterable, .ground = &isLevel2Ground, .cameraMaxX = 34};
+const WalkRules kLevel2Walk{.moveParams = &kMoveParams,
+                            .enterable = &kLevel2Enterable,
+                            .ground = &isLevel2Ground,
+                            .cameraMinX = 9,
+                            .cameraMaxX = 34,
+                            .cameraMinY = 5};
 
 constexpr int kSide = Level2Board::width;
 
