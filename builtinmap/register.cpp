@@ -8,6 +8,7 @@
 #include "builtinmap/lever_gate.hpp"
 #include "builtinmap/mine.hpp"
 #include "builtinmap/pickups.hpp"
+#include "builtinmap/prototype.hpp"
 #include "builtinmap/sprite_walker.hpp"
 #include "builtinmap/stones.hpp"
 
@@ -29,6 +30,8 @@ void registerBuiltinmap(sf::Registry& registry) {
     registry.add<BreakWallcsd2mines1>("BreakWallcsd2mines1");
     registry.add<SamlazScript>("SamlazScript");
     registry.add<SWDaugter2>("SWDaugter2");
+    registry.add<NewBehaviourScript1>("NewBehaviourScript1");
+    registry.add<Actor>("Actor");
 }
 
 }  // namespace stonefall

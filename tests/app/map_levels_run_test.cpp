@@ -132,3 +132,16 @@ TEST(MapLevelRun, BoxStoneLevelsPushTheFirstBoxUpToTheSecond) {
         EXPECT_TRUE(warnings(r).empty());
     }
 }
+
+// The prototype board: its actor finds his start and walks the cave a whole cell a step; his
+// animator shows the last step's direction.
+TEST(MapLevelRun, PrototypeActorWalksFromHisStart) {
+    sf::Json r = runJson("proto", "proto_walk.txt", 200);
+    ASSERT_EQ(where(r, "Actor").size(), 1u);
+    EXPECT_TRUE(near(where(r, "Actor")[0], 6, 10));
+    for (const auto& o : r["objects"])
+        if (o["name"] == "Actor") {
+            EXPECT_EQ(o["animator"]["true"], sf::Json::array({"sss"}));
+        }
+    EXPECT_TRUE(warnings(r).empty());
+}
