@@ -233,9 +233,7 @@ const std::set<std::string> kWithoutSolution = {
     // The second hub's sample board has no diamond: nothing marks it finished.
     "secondhub",
     // Built-in-map levels have no end; their solutions would expect the manager's fields.
-    "level1", "level3", "level4", "level13", "level14", "level16", "level17", "level2cdsm", "level2csd2", "level2csdm1",
-    "level2csdm221", "level2pref", "level2ships", "level3egdlaz2", "level3laz", "level3pref", "level3te2",
-    "level3tel", "level41mod", "level4pervuy", "proto",
+    "level1", "level14", "level2cdsm", "level2csd2", "level2csdm1", "level3laz", "level4pervuy",
 };
 
 }  // namespace
