@@ -229,7 +229,6 @@ std::vector<fs::path> solutionFiles() {
 // list as they record its solution; once every level has one the list is empty, and a level
 // added without a solution fails the check below.
 const std::set<std::string> kWithoutSolution = {
-    "csd8",
     // The second hub's sample board has no diamond: nothing marks it finished.
     "secondhub",
     // Built-in-map levels have no end; their solutions would expect the manager's fields.
