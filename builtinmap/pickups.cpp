@@ -103,6 +103,10 @@ template class MapPickup<DiamondScript7, Level17Manager>;
 template class MapPickup<GrassScript3, Level13Manager>;
 template class MapPickup<GrassScript6, Level16Manager>;
 template class MapPickup<GrassScript7, Level17Manager>;
+template class MapPickup<DiamondScript2, Level12Manager>;
+template class MapPickup<GrasScript2, Level12Manager>;
+template class MapPickup<DiamondScript5, Level15Manager>;
+template class MapPickup<GrassScript5, Level15Manager>;
 
 void registerPickups(sf::Registry& registry) {
     registry.add<Diamond2sds2>("Diamond2sds2");
@@ -120,6 +124,10 @@ void registerPickups(sf::Registry& registry) {
     registry.add<GrassScript3>("GrassScript3");
     registry.add<GrassScript6>("GrassScript6");
     registry.add<GrassScript7>("GrassScript7");
+    registry.add<DiamondScript2>("DiamondScript2");
+    registry.add<GrasScript2>("GrasScript2");
+    registry.add<DiamondScript5>("DiamondScript5");
+    registry.add<GrassScript5>("GrassScript5");
 }
 
 }  // namespace stonefall

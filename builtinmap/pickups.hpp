@@ -4,6 +4,7 @@
 
 #include "builtinmap/animated_walker.hpp"
 #include "builtinmap/board_object.hpp"
+#include "builtinmap/half_step_walker.hpp"
 #include "builtinmap/sprite_walker.hpp"
 #include "platform/engine.hpp"
 
@@ -181,6 +182,30 @@ class GrassScript7 final : public MapPickup<GrassScript7, Level17Manager> {
 public:
     static constexpr const PickupRules& kRules = pickup_rows::kGrassWhole;
     static void describe(sf::Describer<GrassScript7>& d) { describePickup(d); }
+};
+
+class DiamondScript2 final : public MapPickup<DiamondScript2, Level12Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kFallingDiamond;
+    static void describe(sf::Describer<DiamondScript2>& d) { describePickup(d); }
+};
+
+class GrasScript2 final : public MapPickup<GrasScript2, Level12Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kGrassHalf;
+    static void describe(sf::Describer<GrasScript2>& d) { describePickup(d); }
+};
+
+class DiamondScript5 final : public MapPickup<DiamondScript5, Level15Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kDiamondWhole;
+    static void describe(sf::Describer<DiamondScript5>& d) { describePickup(d); }
+};
+
+class GrassScript5 final : public MapPickup<GrassScript5, Level15Manager> {
+public:
+    static constexpr const PickupRules& kRules = pickup_rows::kGrassWhole;
+    static void describe(sf::Describer<GrassScript5>& d) { describePickup(d); }
 };
 
 // Adds the pickups whose managers exist to the registry.

@@ -4,6 +4,7 @@
 #include "builtinmap/box_stone_walker.hpp"
 #include "builtinmap/boxes.hpp"
 #include "builtinmap/breakable_walls.hpp"
+#include "builtinmap/half_step_walker.hpp"
 #include "builtinmap/laser_emitter.hpp"
 #include "builtinmap/lever_gate.hpp"
 #include "builtinmap/mine.hpp"
@@ -18,10 +19,12 @@ void registerBuiltinmap(sf::Registry& registry) {
     registerAnimatedWalkers(registry);
     registerSpriteWalkers(registry);
     registerBoxStoneWalkers(registry);
+    registerHalfStepWalkers(registry);
     registry.add<Stone2csdmines>("Stone2csdmines");
     registry.add<Stone2csdmines1>("Stone2csdmines1");
     registry.add<Stone2csd2>("Stone2csd2");
     registry.add<Stone14>("Stone14");
+    registry.add<Stone>("Stone");
     registry.add<MinecsdmScript>("MinecsdmScript");
     registry.add<Boxcdsm>("Boxcdsm");
     registry.add<BoxLaz>("BoxLaz");

@@ -92,5 +92,6 @@ template class MapStone<Stone2csdmines, Level2cdsmManager>;
 template class MapStone<Stone2csdmines1, Level2csdm1Manager>;
 template class MapStone<Stone2csd2, Level2csd2Manager>;
 template class MapStone<Stone14, Level14Manager>;
+template class MapStone<Stone, Level12Manager>;
 
 }  // namespace stonefall

@@ -1,6 +1,7 @@
 #pragma once
 #include "builtinmap/animated_walker.hpp"
 #include "builtinmap/board_object.hpp"
+#include "builtinmap/half_step_walker.hpp"
 #include "builtinmap/push.hpp"
 #include "platform/engine.hpp"
 
@@ -25,8 +26,7 @@ inline constexpr MapStoneRules kFallFirst{
     .gate = PushGate::FgAndFgf, .fallInto = &kEmptyOrHollow, .pushFirst = false, .countsFall = false};
 inline constexpr MapStoneRules kPushFirst{
     .gate = PushGate::Fg, .fallInto = &kEmptyOrHollow, .pushFirst = true, .countsFall = false};
-// The half-step sprite walker's stone, which stops above a hollow: for `Stone`, whose class
-// comes with that walker's manager.
+// The half-step sprite walker's stone, which stops above a hollow.
 inline constexpr MapStoneRules kHalfStepWalker{
     .gate = PushGate::Fg, .fallInto = &kOnlyEmpty, .pushFirst = true, .countsFall = false};
 }  // namespace stone_rows
@@ -89,6 +89,12 @@ class Stone14 final : public MapStone<Stone14, Level14Manager> {
 public:
     static constexpr const MapStoneRules& kRules = stone_rows::kPushFirst;
     static void describe(sf::Describer<Stone14>& d) { describeStone(d); }
+};
+
+class Stone final : public MapStone<Stone, Level12Manager> {
+public:
+    static constexpr const MapStoneRules& kRules = stone_rows::kHalfStepWalker;
+    static void describe(sf::Describer<Stone>& d) { describeStone(d); }
 };
 
 }  // namespace stonefall

@@ -145,3 +145,42 @@ TEST(MapLevelRun, PrototypeActorWalksFromHisStart) {
         }
     EXPECT_TRUE(warnings(r).empty());
 }
+
+// The stone level of the half-step walker: the stone pushed left off its ledge falls, lands on
+// the diamond that fell to the floor and rolls off it; the diamond that rolled off the stone at
+// the start is taken on the way. The level writes its start cell's code every frame.
+TEST(MapLevelRun, StoneLevelStonePushedOffItsLedgeRollsOffTheDiamond) {
+    sf::Json r = runJson("level12", "level12_stone.txt", 520);
+    ASSERT_EQ(where(r, "Stone").size(), 1u);
+    EXPECT_TRUE(near(where(r, "Stone")[0], 17, 3));
+    EXPECT_TRUE(near(where(r, "Player")[0], 17, 7));
+    ASSERT_EQ(where(r, "Diamond").size(), 2u);
+    EXPECT_TRUE(near(where(r, "Diamond")[0], 16, 3));
+    EXPECT_EQ(count(r, "anim.play", "Diamond ddestroy"), 1);
+    EXPECT_EQ(count(r, "log", "3") + count(r, "log", "0"), 520);   // the start cell, once a frame
+    EXPECT_GT(count(r, "log", "0"), 0);
+    EXPECT_TRUE(warnings(r).empty());
+}
+
+// Each half-step walker level walks right from its start, the board showing one player.
+TEST(MapLevelRun, HalfStepWalkerLevelsWalkRight) {
+    struct Case {
+        const char* scene;
+        float startX;
+    };
+    for (const Case c : {Case{"level12", 31}, Case{"level15", 1}, Case{"level3lazm", 1}}) {
+        SCOPED_TRACE(c.scene);
+        sf::Json r = runJson(c.scene, "halfstep_walk.txt", 120);
+        ASSERT_EQ(where(r, "Player").size(), 1u);
+        EXPECT_GE(where(r, "Player")[0][0], c.startX + 2);
+        int players = 0;
+        for (const auto& o : r["objects"])
+            if (o["name"] == "LevelManager")
+                for (const auto& row : o["behaviours"][0]["fields"]["array2D"]) {
+                    std::istringstream in(row.get<std::string>());
+                    for (std::string code; in >> code;) players += code == "3";
+                }
+        EXPECT_EQ(players, 1);
+        EXPECT_TRUE(warnings(r).empty()) << warnings(r).front();
+    }
+}

@@ -82,6 +82,8 @@ const std::map<std::string, std::function<void(const pickup_rows::Member&)>>& ru
         {"Level13Manager", takenByThePlayer<Level13Manager>},
         {"Level16Manager", takenByThePlayer<Level16Manager>},
         {"Level17Manager", takenByThePlayer<Level17Manager>},
+        {"Level12Manager", takenByThePlayer<Level12Manager>},
+        {"Level15Manager", takenByThePlayer<Level15Manager>},
     };
     return r;
 }
@@ -133,12 +135,17 @@ struct FallCase {
 
 class MapFallingDiamond : public ::testing::TestWithParam<FallCase> {};
 
+template <class M>
+Pic fallen(const char* manager, const char* type, const Pic& picture) {
+    MapBoardGame<M> g(pickupSpec(manager, type, pickup_rows::kFallingDiamond, picture));
+    g.run(60);
+    return g.picture();
+}
+
 TEST_P(MapFallingDiamond, FallsAndRolls) {
     const FallCase& c = GetParam();
-    MapBoardGame<Level2csd2Manager> g(
-        pickupSpec("Level2csd2Manager", "Diamond2sds2", pickup_rows::kFallingDiamond, c.picture));
-    g.run(60);
-    EXPECT_EQ(g.picture(), c.after);
+    EXPECT_EQ(fallen<Level2csd2Manager>("Level2csd2Manager", "Diamond2sds2", c.picture), c.after);
+    EXPECT_EQ(fallen<Level12Manager>("Level12Manager", "DiamondScript2", c.picture), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -53,6 +53,7 @@ TEST(MapStoneOrder, FallBeforePushOrPushBeforeFall) {
     ruleOrder<Level2csdm1Manager, Stone2csdmines1>("Level2csdm1Manager", "Stone2csdmines1", false);
     ruleOrder<Level2csd2Manager, Stone2csd2>("Level2csd2Manager", "Stone2csd2", false);
     ruleOrder<Level14Manager, Stone14>("Level14Manager", "Stone14", true);
+    ruleOrder<Level12Manager, Stone>("Level12Manager", "Stone", true);
 }
 
 // A push of the stone: three cells, the manager's move, the quarter turn, and the player ending

@@ -1,0 +1,260 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "builtinmap/board_object.hpp"
+#include "builtinmap/cells.hpp"
+#include "builtinmap/map_manager.hpp"
+#include "platform/engine.hpp"
+#include "shell/keypad_dir.hpp"
+#include "shell/swipe.hpp"
+
+namespace stonefall {
+
+// What sets one half-step sprite walker level apart from the others.
+struct HalfStepWalkerRow {
+    int w, h;
+    std::string_view table;
+    sf::Vec3 start;               // the player's start, z his draw layer
+    sf::Vec3 cameraStart;         // z -12
+    float speed;                  // cells per second, for the player and the camera alike
+    bool takesAnimator = true;    // the level keeps the player's animator (nothing reads it)
+    bool publicN = true;          // the scene data may set `n`
+    bool logsCell = false;        // writes the code of one cell to the debug log every frame
+    int logX = 0, logY = 0;       // that cell
+};
+
+// What the half-step walker may step into; diamonds and grass vanish by their own rule.
+inline constexpr MapCodeSet kHalfStepEnterable{MapCell::Empty, MapCell::Diamond, MapCell::Soil};
+
+template <const HalfStepWalkerRow& R>
+struct HalfStepWalkerTraits {
+    static constexpr int W = R.w;
+    static constexpr int H = R.h;
+    static constexpr std::string_view table = R.table;
+    static constexpr MapCodeSet background = kCommonBackground;
+    static constexpr sf::Vec3 start = R.start;
+    static constexpr sf::Vec3 cameraStart = R.cameraStart;
+};
+
+// The manager of a half-step sprite walker level: a step is two glides of half a cell, with a
+// sprite of its own for each half, and the board is rewritten when the step starts. The walker
+// pushes a Block to the left only. A pushing stone starts the player's step itself (it writes
+// the board, clears `fg`, sets `n` and moves `pospl` half a cell); the arrival below finishes
+// it as after one of the manager's own steps.
+template <class Derived, const HalfStepWalkerRow& R>
+class HalfStepWalkerManager : public MapManagerBase<Derived, HalfStepWalkerTraits<R>> {
+    using Base = MapManagerBase<Derived, HalfStepWalkerTraits<R>>;
+
+public:
+    static constexpr const HalfStepWalkerRow& kRow = R;
+    // The camera's limits are the same on every level of this design, whatever its size.
+    static constexpr float kCameraMinX = 9, kCameraMaxX = 31, kCameraMinY = 4;
+
+    sf::Vec3 posstnvr;   // nothing uses it
+    KeypadDir n = KeypadDir::None;
+    bool fg = true;
+    std::string r1, r2, l1, l2, u1, u2, u3, d1, d2, d3;
+
+    static void describe(sf::Describer<Derived>& d) {
+        using M = HalfStepWalkerManager;
+        Base::describeShared(d);
+        d.field("posstnvr", &M::posstnvr).field("fg", &M::fg);
+        if (R.publicN)
+            d.field("n", &M::n);
+        else
+            d.state("n", &M::n);
+        d.field("r1", &M::r1).field("r2", &M::r2).field("l1", &M::l1).field("l2", &M::l2);
+        d.field("u1", &M::u1).field("u2", &M::u2).field("u3", &M::u3);
+        d.field("d1", &M::d1).field("d2", &M::d2).field("d3", &M::d3);
+        d.state("k", &M::k).state("ka", &M::ka).state("r", &M::r).state("xa", &M::xa).state("speed", &M::speed);
+    }
+
+    void start() override {
+        if (R.takesAnimator) {
+            sf::SceneObject* p = this->player.get();
+            anim_ = p && p->animator ? &*p->animator : nullptr;
+        }
+        if (!this->sw.get()) this->warnOnce("sw", "no swipe detector is linked; only the keys move the player");
+        show(r1, "r1");
+        this->startShared();
+    }
+
+    void frame() override {
+        if (R.logsCell) this->engine().log().line(std::to_string(int(this->cellAt(R.logX, R.logY))));
+        // One step at most a frame: a step clears fg, so the later tests fail.
+        right() || left() || vertical(KeypadDir::Up, 1) || vertical(KeypadDir::Down, -1);
+        this->poscamera = cameraTarget(this->pospl, this->poscamera.z);
+        if (sf::SceneObject* cam = this->mcamera.get())
+            cam->setPosition(sf::moveTowards(cam->position(), this->poscamera, this->engine().deltaTime() * speed));
+        arrival();
+        if (sf::SceneObject* p = this->player.get())
+            p->setPosition(sf::moveTowards(p->position(), this->pospl, this->engine().deltaTime() * speed));
+    }
+
+    static sf::Vec3 cameraTarget(sf::Vec3 p, float z) {
+        const float x = p.x <= kCameraMinX ? kCameraMinX : p.x >= kCameraMaxX ? kCameraMaxX : p.x;
+        const float y = p.y > kCameraMinY ? p.y : kCameraMinY;
+        return {x, y, z};
+    }
+
+    bool playerAtRest() const {
+        const sf::SceneObject* p = this->player.get();
+        return p && sf::sameSpot(p->position(), this->pospl);
+    }
+    int cellX() const { return int(this->pospl.x); }
+    int cellY() const { return int(this->pospl.y); }
+    int verticalSteps() const { return k; }
+    int leftPushes() const { return ka; }
+    float glideSpeed() const { return speed; }
+
+protected:
+    HalfStepWalkerManager() = default;
+    HalfStepWalkerManager(const HalfStepWalkerManager&) = default;
+    HalfStepWalkerManager& operator=(const HalfStepWalkerManager&) = default;
+
+private:
+    bool asked(KeypadDir d) const { return directionInput(this->engine(), this->sw.get(), d); }
+    bool ready(KeypadDir d) const { return fg && asked(d) && playerAtRest(); }
+    bool enterable(int x, int y) const { return kHalfStepEnterable.has(this->cellAt(x, y)); }
+
+    void show(const std::string& sprite, const char* field) {
+        sf::SceneObject* p = this->player.get();
+        if (!p) return;   // the shared start warns about the missing player
+        if (sprite.empty()) {
+            this->warnOnce(std::string("sprite ") + field,
+                           std::string("the sprite \"") + field + "\" is not set; the player keeps his picture");
+            return;
+        }
+        if (!p->sprite) p->sprite.emplace();
+        p->sprite->sprite = sprite;
+    }
+
+    // The first half of a step: the board shows the player in the new cell at once, and he glides
+    // half a cell toward it. The cell left keeps whatever another object wrote there meanwhile.
+    void firstHalf(int dx, int dy, KeypadDir d) {
+        const int x = cellX(), y = cellY();
+        leaveCell(this->array2D, x, y, MapCell::Player);
+        this->array2D.set(x + dx, y + dy, MapCell::Player);
+        this->pospl.x += 0.5f * float(dx);
+        this->pospl.y += 0.5f * float(dy);
+        fg = false;
+        n = d;
+    }
+
+    // Nothing is pushed to the right: a cell that is not enterable stops the player.
+    bool right() {
+        if (!ready(KeypadDir::Right) || !enterable(cellX() + 1, cellY())) return false;
+        show(r2, "r2");
+        firstHalf(1, 0, KeypadDir::Right);
+        return true;
+    }
+
+    // A Block on the left with open cave beyond is pushed along the board: a code only, no
+    // object moves with it.
+    bool left() {
+        if (!ready(KeypadDir::Left)) return false;
+        const int x = cellX(), y = cellY();
+        if (!enterable(x - 1, y)) {
+            if (this->cellAt(x - 1, y) != MapCell::Block || this->cellAt(x - 2, y) != MapCell::Empty) return false;
+            this->array2D.set(x - 2, y, MapCell::Block);
+            ++ka;
+            xa = float(ka) * 90.0f;
+        }
+        show(l2, "l2");
+        firstHalf(-1, 0, KeypadDir::Left);
+        return true;
+    }
+
+    // Up and down share the count of vertical steps, whose parity picks the first half's sprite.
+    bool vertical(KeypadDir d, int dy) {
+        if (!ready(d) || !enterable(cellX(), cellY() + dy)) return false;
+        const bool even = k % 2 == 0;
+        if (dy > 0)
+            show(even ? u2 : u3, even ? "u2" : "u3");
+        else
+            show(even ? d2 : d3, even ? "d2" : "d3");
+        firstHalf(0, dy, d);
+        ++k;
+        return true;
+    }
+
+    // At rest on the half cell: the second half, after the manager's own step or a stone's push.
+    void arrival() {
+        if (fg || !playerAtRest()) return;
+        struct Arrival {
+            KeypadDir dir;
+            std::string HalfStepWalkerManager::*sprite;
+            const char* field;
+            float dx, dy;
+        };
+        static constexpr Arrival kArrivals[] = {
+            {KeypadDir::Left, &HalfStepWalkerManager::l1, "l1", -0.5f, 0},
+            {KeypadDir::Right, &HalfStepWalkerManager::r1, "r1", 0.5f, 0},
+            {KeypadDir::Up, &HalfStepWalkerManager::u1, "u1", 0, 0.5f},
+            {KeypadDir::Down, &HalfStepWalkerManager::d1, "d1", 0, -0.5f},
+        };
+        for (const Arrival& a : kArrivals) {
+            if (n != a.dir) continue;
+            show(this->*a.sprite, a.field);
+            this->pospl.x += a.dx;
+            this->pospl.y += a.dy;
+            fg = true;
+            return;
+        }
+    }
+
+    sf::Animator* anim_ = nullptr;   // kept by two levels; nothing reads it
+    float xa = 1;
+    int k = 0;
+    int ka = 0;
+    int r = 0;   // nothing uses it
+    float speed = R.speed;
+};
+
+namespace half_step_levels {
+inline constexpr HalfStepWalkerRow kLevel15{
+    .w = 40, .h = 30, .table = "map15", .start = {1, 19, -1}, .cameraStart = {9, 19, -12}, .speed = 5};
+inline constexpr HalfStepWalkerRow kLevel3lazm{.w = 50,
+                                               .h = 30,
+                                               .table = "map3lazm",
+                                               .start = {1, 23, -1},
+                                               .cameraStart = {9, 23, -12},
+                                               .speed = 4,
+                                               .takesAnimator = false,
+                                               .publicN = false};
+// Starts at the far end of its cave, away from the table's own Player cell, and logs the code of
+// its start cell every frame.
+inline constexpr HalfStepWalkerRow kLevel12{.w = 35,
+                                            .h = 35,
+                                            .table = "map12",
+                                            .start = {31, 5, -1},
+                                            .cameraStart = {31, 5, -12},
+                                            .speed = 5,
+                                            .logsCell = true,
+                                            .logX = 31,
+                                            .logY = 5};
+}  // namespace half_step_levels
+
+class Level15Manager final : public HalfStepWalkerManager<Level15Manager, half_step_levels::kLevel15> {};
+class Level3lazmManager final : public HalfStepWalkerManager<Level3lazmManager, half_step_levels::kLevel3lazm> {};
+
+class Level12Manager final : public HalfStepWalkerManager<Level12Manager, half_step_levels::kLevel12> {
+public:
+    sf::Vec3 pospl2;                       // a copy of the start target; nothing reads it
+    sf::Link<sf::SceneObject> box1, box2;  // nothing uses them
+
+    static void describe(sf::Describer<Level12Manager>& d) {
+        HalfStepWalkerManager::describe(d);
+        d.field("pospl2", &Level12Manager::pospl2).link("box1", &Level12Manager::box1).link("box2", &Level12Manager::box2);
+    }
+    void start() override {
+        HalfStepWalkerManager::start();
+        pospl2 = pospl;
+    }
+};
+
+// Adds the three managers to the registry under their class names.
+void registerHalfStepWalkers(sf::Registry& registry);
+
+}  // namespace stonefall
