@@ -17,6 +17,7 @@ namespace sf {
 struct Look {
     std::string glyph = "?";
     std::string color = "white";
+    std::string name;   // what the thing is, for a view's legend ("stone", "purple diamond")
 };
 
 struct SceneFile {
@@ -56,6 +57,7 @@ public:
     const AnimatorGraph* graph(const std::string& name) const;
     std::optional<std::string> text(const std::string& name) const;
     const Look* look(const std::string& sprite) const;
+    const std::map<std::string, Look>& looks() const { return looks_; }
     std::vector<std::string> sceneNames() const;
 
     const std::filesystem::path& dir() const { return dir_; }

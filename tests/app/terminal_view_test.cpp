@@ -4,10 +4,17 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
 #include <chrono>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -39,7 +46,8 @@ struct ViewScene {
                                     "hero": {"glyph": "@", "color": "brightyellow"},
                                     "blank": {"glyph": "", "color": "red"},
                                     "block": {"glyph": "\u2588", "color": "blue"},
-                                    "double": {"glyph": "<>", "color": "green"}})");
+                                    "double": {"glyph": "<>", "color": "green"},
+                                    "hero2": {"glyph": "@", "color": "red", "name": "the hero"}})");
         content = sf::Content::load(dir.path());
         stonefall::registerAll(registry);
         engine = std::make_unique<sf::Engine>(content, registry);
@@ -52,7 +60,21 @@ sf::Json at(const std::string& name, const std::string& sprite, sf::Json positio
     return {{"name", name}, {"sprite", sprite}, {"position", position}};
 }
 
-// With a 7 x 5 view around the camera at (5, 3): columns are x = 2..8, rows y = 5 down to 1.
+// The board rows of a whole screen of `cols` x (rows + 2): the head-up line is above them and
+// the key help below.
+std::vector<std::string> boardRows(ViewScene& v, int cols, int rows) {
+    std::vector<std::string> all = v.picture(cols, rows + 2);
+    return {all.begin() + 1, all.begin() + 1 + rows};
+}
+
+std::vector<std::string> columns(const std::vector<std::string>& rows, std::size_t from, std::size_t n) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r.substr(from, n));
+    return out;
+}
+
+// A 20 x 5 board around the camera at (5, 3): columns are x = -5..14, rows y = 5 down to 1; the
+// checks look at x = 2..8 (columns 7 to 13).
 TEST(RenderFrame, DrawsTheNearestZOnTopAroundTheCamera) {
     sf::Json hero = at("Hero", "hero", {5, 3, -1});
     sf::Json under = at("Under", "wall", {5, 3, 0});
@@ -61,29 +83,28 @@ TEST(RenderFrame, DrawsTheNearestZOnTopAroundTheCamera) {
         sf::Json objects = sf::Json::array({{{"name", "Camera"}, {"position", {5, 3, -10}}, {"camera", true}}});
         objects.push_back(heroFirst ? hero : under);
         objects.push_back(heroFirst ? under : hero);
-        for (sf::Json p : {sf::Json{6, 3}, sf::Json{2, 5}, sf::Json{8, 1}, sf::Json{9, 3}, sf::Json{1, 3}, sf::Json{5, 6},
-                           sf::Json{5, 0}})
+        for (sf::Json p : {sf::Json{6, 3}, sf::Json{2, 5}, sf::Json{8, 1}, sf::Json{9, 3}, sf::Json{5, 6}, sf::Json{5, 0}})
             objects.push_back(at("wall", "wall", p));
         ViewScene v(objects);
-        EXPECT_EQ(v.picture(7, 5), (std::vector<std::string>{"#      ",
-                                                              "       ",
-                                                              "   @#  ",
-                                                              "       ",
-                                                              "      #"}));
-        // The view follows the camera.
+        EXPECT_EQ(columns(boardRows(v, 20, 5), 7, 7), (std::vector<std::string>{"#      ",
+                                                                               "       ",
+                                                                               "   @#  ",
+                                                                               "       ",
+                                                                               "      #"}));
+        // The view scrolls with the camera: what was past the right edge comes in.
         v.engine->find("Camera")->setPosition({6, 3, -10});
-        EXPECT_EQ(v.picture(7, 5), (std::vector<std::string>{"       ",
-                                                              "       ",
-                                                              "  @#  #",
-                                                              "       ",
-                                                              "     # "}));
+        EXPECT_EQ(columns(boardRows(v, 20, 5), 7, 7), (std::vector<std::string>{"       ",
+                                                                               "       ",
+                                                                               "  @#  #",
+                                                                               "       ",
+                                                                               "     # "}));
     }
 }
 
 TEST(RenderFrame, GlidingObjectsShowAtTheNearestCell) {
     ViewScene v(sf::Json::array({{{"name", "Camera"}, {"position", {0, 0, -10}}, {"camera", true}},
                                  at("a", "hero", {-0.6, 0.4}), at("b", "wall", {1.4, -0.6})}));
-    EXPECT_EQ(v.picture(5, 3), (std::vector<std::string>{"     ", " @   ", "   # "}));
+    EXPECT_EQ(columns(boardRows(v, 21, 5), 8, 5), (std::vector<std::string>{"     ", "     ", " @   ", "   # ", "     "}));
 }
 
 TEST(RenderFrame, SkipsWhatIsNotShownOnTheBoard) {
@@ -98,7 +119,9 @@ TEST(RenderFrame, SkipsWhatIsNotShownOnTheBoard) {
     for (const sf::Json& objects : hidden) {
         SCOPED_TRACE(objects.dump());
         ViewScene v(objects);
-        EXPECT_EQ(v.picture(3, 3), (std::vector<std::string>{"   ", "   ", "   "}));
+        std::vector<std::string> p = v.picture(20, 6);
+        p.pop_back();   // the key help
+        for (const std::string& l : p) EXPECT_EQ(l, std::string(20, ' '));
     }
 }
 
@@ -106,15 +129,19 @@ TEST(RenderFrame, SkipsWhatIsNotShownOnTheBoard) {
 TEST(RenderFrame, EveryCellIsOneCharacter) {
     ViewScene v(sf::Json::array({at("a", "ghost", {-2, 0}), at("b", "blank", {-1, 0}), at("c", "block", {0, 0}),
                                  at("d", "double", {1, 0})}));
-    EXPECT_EQ(v.picture(7, 1), (std::vector<std::string>{" gb\u2588<  "}));
-    std::string coloured = stonefall::renderFrame(*v.engine, 7, 1, true);
+    EXPECT_EQ(columns(boardRows(v, 21, 5), 7, 9)[2], " gb\u2588<  ");   // the block takes three bytes
+    std::string coloured = stonefall::renderFrame(*v.engine, 21, 7, true);
     EXPECT_NE(coloured.find("\x1b[34m\u2588"), std::string::npos) << coloured;
     EXPECT_EQ(coloured.substr(coloured.size() - 5), "\x1b[0m\n");
 }
 
-TEST(RenderFrame, ScreenLayerShowsLabelsAndNumberedButtons) {
+const sf::Json kCamera = {{"name", "Camera"}, {"position", {0, 0, -10}}, {"camera", true}};
+
+// The head-up line holds the scene and the counters; buttons are numbered under the board, one
+// that cannot be pressed is listed without a number; the last line says the keys.
+TEST(RenderFrame, HeadUpLineOnTopButtonsAndKeysAtTheBottom) {
     ViewScene v(sf::Json::array({
-        {{"name", "Camera"}, {"position", {0, 0, -10}}, {"camera", true}},
+        kCamera, at("w", "wall", {0, 0}),
         {{"name", "Hud"}, {"ui", true}, {"text", "Lives 3"}},
         {{"name", "Keys"}, {"parent", "Hud"}, {"text", "Keys 1"}},
         {{"name", "Badge"}, {"ui", true}, {"sprite", "hero"}},
@@ -122,12 +149,148 @@ TEST(RenderFrame, ScreenLayerShowsLabelsAndNumberedButtons) {
         {{"name", "Play"}, {"ui", true}, {"text", "Play"}, {"button", sf::Json::object()}},
         {{"name", "Quit"}, {"ui", true}, {"button", {{"interactable", false}}}},
         {{"name", "Secret"}, {"ui", true}, {"active", false}, {"button", sf::Json::object()}},
+        {{"name", "Hammer"}, {"ui", true}, {"text", "Hammer"}, {"button", sf::Json::object()}},
     }));
-    EXPECT_EQ(v.picture(3, 1), (std::vector<std::string>{"   ", "Lives 3  Keys 1  @", "[1] Play  [2] Quit (off)  "}));
+    std::vector<std::string> p = v.picture(60, 8);
+    ASSERT_EQ(p.size(), 8u);
+    EXPECT_EQ(p[0].rfind("View  Lives 3  Keys 1  @", 0), 0u) << p[0];
+    EXPECT_EQ(p[6].rfind("[1] Play  [-] Quit  [2] Hammer", 0), 0u) << p[6];
+    EXPECT_EQ(p[7].rfind("W/A/S/D move  Esc back  1-9 press  ? legend  Q quit", 0), 0u) << p[7];
     auto buttons = stonefall::visibleButtons(*v.engine);
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0]->name, "Play");
-    EXPECT_EQ(buttons[1]->name, "Quit");
+    EXPECT_EQ(buttons[1]->name, "Hammer");
+}
+
+// An open panel (the pause menu) is a box over the board listing only its own buttons.
+TEST(RenderFrame, AnOpenPanelListsOnlyItsButtons) {
+    ViewScene v(sf::Json::array({
+        kCamera, at("w", "wall", {0, 0}),
+        {{"name", "Menu"}, {"ui", true}},
+        {{"name", "PauseButton"}, {"parent", "Menu"}, {"ui", true}, {"text", "Pause"}, {"button", sf::Json::object()}},
+        {{"name", "Paused"}, {"parent", "Menu"}, {"ui", true}, {"text", "Paused"}},
+        {{"name", "Resume"}, {"parent", "Paused"}, {"ui", true}, {"text", "Resume"}, {"button", sf::Json::object()}},
+        {{"name", "Star"}, {"parent", "Paused"}, {"ui", true}, {"sprite", "hero"}},
+    }));
+    std::string all;
+    for (const auto& l : v.picture(40, 12)) all += l + "\n";
+    EXPECT_NE(all.find("| Paused  @ "), std::string::npos) << all;
+    EXPECT_NE(all.find("| [1] Resume "), std::string::npos) << all;
+    EXPECT_EQ(all.find("Pause "), std::string::npos) << all;
+    auto buttons = stonefall::visibleButtons(*v.engine);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->name, "Resume");
+}
+
+// A menu (no board) puts its title and one button a line down the middle; a level's stars show
+// beside its button.
+TEST(RenderFrame, MenusAreLaidOutWithStarsBesideTheirLevel) {
+    ViewScene v(sf::Json::array({
+        {{"name", "Title"}, {"ui", true}, {"text", "World 1"}},
+        {{"name", "Level1"}, {"ui", true}, {"text", "Level 1"}, {"button", sf::Json::object()}},
+        {{"name", "Level1Stars"}, {"ui", true}},
+        {{"name", "Level1Star1"}, {"parent", "Level1Stars"}, {"ui", true}, {"active", false}, {"sprite", "double"}},
+        {{"name", "Level1Star2"}, {"parent", "Level1Stars"}, {"ui", true}, {"sprite", "double"}},
+        {{"name", "Level2"}, {"ui", true}, {"text", "Level 2"}, {"button", {{"interactable", false}}}},
+        {{"name", "Back"}, {"ui", true}, {"text", "Back"}, {"button", sf::Json::object()}},
+    }));
+    std::vector<std::string> p = v.picture(40, 12);
+    std::vector<std::string> trimmed;
+    for (auto l : p) {
+        l.erase(l.find_last_not_of(' ') + 1);
+        if (auto f = l.find_first_not_of(' '); f != std::string::npos) trimmed.push_back(l.substr(f));
+    }
+    ASSERT_GE(trimmed.size(), 4u);
+    EXPECT_EQ(trimmed[0], "World 1");
+    EXPECT_EQ(trimmed[1], "[1] Level 1  <>");
+    EXPECT_EQ(trimmed[2], "[-] Level 2");
+    EXPECT_EQ(trimmed[3], "[2] Back");
+    // The buttons line up under each other.
+    EXPECT_EQ(p[std::size_t(std::find(p.begin(), p.end(), p[0]) - p.begin())].size(), 40u);
+}
+
+// Every screen fills the terminal exactly, never writes its last cell (a write there scrolls
+// some terminals), and one too small for a board says so.
+TEST(RenderFrame, TheScreenFitsTheTerminal) {
+    sf::Json objects = sf::Json::array({kCamera, {{"name", "Hud"}, {"ui", true}, {"text", std::string(200, 'h')}}});
+    for (int i = 0; i < 14; ++i)
+        objects.push_back({{"name", "B" + std::to_string(i)}, {"ui", true}, {"text", "Button number " + std::to_string(i)},
+                           {"button", sf::Json::object()}});
+    for (int x = -60; x <= 60; ++x) objects.push_back(at("w", "wall", {x, x % 20}));
+    ViewScene v(objects);
+    for (auto [cols, rows] : {std::pair{80, 24}, std::pair{40, 12}, std::pair{20, 6}, std::pair{200, 60}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        sf::Engine& e = *v.engine;
+        stonefall::ViewState state;
+        stonefall::ScreenGrid g = stonefall::composeScreen(e, state, cols, rows);
+        ASSERT_EQ(g.cols(), cols);
+        ASSERT_EQ(g.rows(), rows);
+        for (const auto& l : g.lines()) EXPECT_EQ(stonefall::textWidth(l), cols);
+        EXPECT_EQ(g.at(cols - 1, rows - 1).bytes[0], ' ');
+        EXPECT_EQ(g.lines()[0].rfind("View  hhh", 0), 0u);
+        EXPECT_NE(g.lines()[std::size_t(rows - 1)].find("quit"), std::string::npos);
+        // The board keeps rows of its own however many buttons there are.
+        int boardRows = 0;
+        for (int y = 1; y < rows - 1; ++y) boardRows += g.lines()[std::size_t(y)].find('#') != std::string::npos;
+        EXPECT_GE(boardRows, 3);
+    }
+    std::vector<std::string> small = v.picture(19, 6);
+    EXPECT_EQ(small[0].rfind("Terminal too small:", 0), 0u) << small[0];
+    EXPECT_EQ(v.picture(40, 5)[0].rfind("Terminal too small: 20 x 6 at least", 0), 0u);
+}
+
+// The legend names what the board shows now; the question before a new game is a box.
+TEST(RenderFrame, LegendNamesWhatIsInSight) {
+    ViewScene v(sf::Json::array({kCamera, at("h", "hero2", {0, 0}), at("w", "wall", {1, 0}), at("far", "block", {90, 0})}));
+    stonefall::ViewState state;
+    state.legend = true;
+    std::string all;
+    for (const auto& l : stonefall::composeScreen(*v.engine, state, 40, 12).lines()) all += l + "\n";
+    EXPECT_NE(all.find("| @ the hero "), std::string::npos) << all;
+    EXPECT_NE(all.find("| # wall "), std::string::npos) << all;
+    EXPECT_EQ(all.find("block"), std::string::npos) << all;
+}
+
+// Each kind of thing in the game's looks has a name and a glyph of its own, so the board reads
+// without colour.
+TEST(GameLooks, EveryGlyphNamesOneKindOfThing) {
+    sf::Content c = sf::Content::load(STONEFALL_CONTENT_DIR);
+    std::map<std::string, std::string> kindOf;
+    for (const auto& [sprite, look] : c.looks()) {
+        SCOPED_TRACE(sprite);
+        EXPECT_FALSE(look.name.empty());
+        ASSERT_FALSE(look.glyph.empty());
+        std::string first = look.glyph.substr(0, 1);
+        auto [it, fresh] = kindOf.emplace(first, look.name);
+        EXPECT_EQ(it->second, look.name) << "\"" << first << "\" is both " << it->second << " and " << look.name;
+    }
+}
+
+// ---- writing to the terminal ---------------------------------------------------------------------------
+
+TEST(TerminalWriter, WritesOnlyTheCellsThatChanged) {
+    stonefall::TerminalWriter w;
+    stonefall::ScreenGrid a(10, 3);
+    a.text(0, 0, "hello", 0);
+    std::string first = w.update(a, false);
+    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_NE(first.find("hello"), std::string::npos);
+    // Nothing changed: nothing is written.
+    EXPECT_EQ(w.update(a, false), "");
+    EXPECT_EQ(w.update(a, true), "");
+    stonefall::ScreenGrid b = a;
+    b.set(4, 0, "!", 0);
+    b.set(2, 2, "x", 0);
+    b.set(3, 2, "y", 0);
+    EXPECT_EQ(w.update(b, false), "\x1b[1;5H!\x1b[3;3Hxy");
+    // A colour is set where it changes and reset at the end.
+    stonefall::ScreenGrid c = b;
+    c.set(0, 1, "#", 90);
+    EXPECT_EQ(w.update(c, true), "\x1b[2;1H\x1b[90m#\x1b[0m");
+    // A new size, or a redraw asked for, draws the whole screen again.
+    EXPECT_EQ(w.update(stonefall::ScreenGrid(12, 3), false).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    w.invalidate();
+    EXPECT_EQ(w.update(stonefall::ScreenGrid(12, 3), false), "\x1b[0m\x1b[H\x1b[2J");
 }
 
 // ---- held keys -------------------------------------------------------------------------------------
@@ -225,20 +388,107 @@ TEST(DecodeKeys, ReadsMovesArrowsEscapeButtonsAndQuit) {
         {"\x1b[1;5C", {}},
         {"\x1b[15~", {}},
         {"\x1b[2~7", {button(7)}},
-        {"x0Z \r", {}},
+        {"x0 \r", {}},
+        // Upper case works as lower case; ? opens the legend; y and n answer; Ctrl+Z suspends.
+        {"WASDQ", {move("w"), move("a"), move("s"), move("d"), kQuit}},
+        {"?yNn\x1a", {KeyEvent{KeyEvent::Kind::Legend, "", 0}, KeyEvent{KeyEvent::Kind::Yes, "", 0},
+                      KeyEvent{KeyEvent::Kind::No, "", 0}, KeyEvent{KeyEvent::Kind::No, "", 0},
+                      KeyEvent{KeyEvent::Kind::Suspend, "", 0}}},
     };
     for (const Case& c : cases) EXPECT_EQ(stonefall::decodeKeys(c.bytes), c.events) << ::testing::PrintToString(c.bytes);
 }
 
 // ---- `stonefall play` in a pseudo-terminal --------------------------------------------------------------
 
-// The program on the slave side of a pseudo-terminal of 100 x 40; the test types on the master.
+// Enough of a terminal to read the view's output: cursor moves, clears, text that wraps and
+// scrolls at the edges (counted: the view should never make the screen scroll), and the modes
+// the view sets. Colours are skipped.
+class VirtualTerminal {
+public:
+    VirtualTerminal(int cols, int rows) { resize(cols, rows); }
+    void resize(int cols, int rows) {
+        cols_ = cols;
+        rows_ = rows;
+        cells_.assign(std::size_t(rows), std::vector<std::string>(std::size_t(cols), " "));
+        x_ = y_ = 0;
+    }
+    void feed(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            char c = bytes[i];
+            if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                std::size_t j = i + 2;
+                while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
+                if (j >= bytes.size()) break;
+                csi(bytes.substr(i + 2, j - i - 2), bytes[j]);
+                i = j;
+            } else if (c == '\n') {
+                down();
+            } else if (c == '\r') {
+                x_ = 0;
+            } else if (static_cast<unsigned char>(c) >= 0x20) {
+                std::size_t n = 1;
+                auto lead = static_cast<unsigned char>(c);
+                if (lead >= 0xF0) n = 4;
+                else if (lead >= 0xE0) n = 3;
+                else if (lead >= 0xC0) n = 2;
+                if (x_ >= cols_) {
+                    x_ = 0;
+                    down();
+                }
+                cells_[std::size_t(y_)][std::size_t(x_)] = bytes.substr(i, n);
+                ++x_;
+                i += n - 1;
+            }
+        }
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& r : cells_) {
+            std::string l;
+            for (const auto& c : r) l += c;
+            out.push_back(l);
+        }
+        return out;
+    }
+    int scrolls() const { return scrolls_; }
+    bool altScreen() const { return alt_; }
+    bool cursorShown() const { return cursor_; }
+
+private:
+    void down() {
+        if (++y_ >= rows_) {
+            y_ = rows_ - 1;
+            ++scrolls_;
+            cells_.erase(cells_.begin());
+            cells_.push_back(std::vector<std::string>(std::size_t(cols_), " "));
+        }
+    }
+    void csi(const std::string& params, char final) {
+        if (final == 'H') {
+            int r = 1, c = 1;
+            std::sscanf(params.c_str(), "%d;%d", &r, &c);
+            y_ = std::clamp(r - 1, 0, rows_ - 1);
+            x_ = std::clamp(c - 1, 0, cols_ - 1);
+        } else if (final == 'J' && params == "2") {
+            for (auto& r : cells_) std::fill(r.begin(), r.end(), " ");
+        } else if ((final == 'h' || final == 'l') && params == "?1049") {
+            alt_ = final == 'h';
+        } else if ((final == 'h' || final == 'l') && params == "?25") {
+            cursor_ = final == 'h';
+        }
+    }
+    int cols_ = 0, rows_ = 0, x_ = 0, y_ = 0, scrolls_ = 0;
+    bool alt_ = false, cursor_ = true;
+    std::vector<std::vector<std::string>> cells_;
+};
+
+// The program on the slave side of a pseudo-terminal; the test types on the master.
 class PlaySession {
 public:
-    explicit PlaySession(const std::vector<std::string>& args) {
+    explicit PlaySession(const std::vector<std::string>& args, int cols = 100, int rows = 40) : screen_(cols, rows) {
         winsize size{};
-        size.ws_row = 40;
-        size.ws_col = 100;
+        size.ws_row = (unsigned short)rows;
+        size.ws_col = (unsigned short)cols;
         pid_ = forkpty(&fd_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             std::vector<char*> argv;
@@ -259,7 +509,17 @@ public:
         if (fd_ >= 0) close(fd_);
     }
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void type(const std::string& keys) { ASSERT_EQ(write(fd_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // The terminal's window changes size; the kernel tells the program.
+    void resize(int cols, int rows) {
+        readUntil([] { return false; }, 0.1);
+        winsize size{};
+        size.ws_row = (unsigned short)rows;
+        size.ws_col = (unsigned short)cols;
+        ioctl(fd_, TIOCSWINSZ, &size);
+        screen_.resize(cols, rows);
+    }
     // Reads the screen output until `done` holds or `seconds` pass.
     bool readUntil(const std::function<bool()>& done, double seconds) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -270,9 +530,17 @@ public:
             char buf[4096];
             ssize_t n = read(fd_, buf, sizeof buf);
             if (n <= 0) return done();   // the program has gone and closed its side
-            screen_.append(buf, std::size_t(n));
+            std::string bytes(buf, std::size_t(n));
+            output_ += bytes;
+            screen_.feed(bytes);
         }
         return true;
+    }
+    // Bytes the program writes in `seconds`.
+    std::size_t bytesWithin(double seconds) {
+        std::size_t before = output_.size();
+        readUntil([] { return false; }, seconds);
+        return output_.size() - before;
     }
     // Waits for the program's end and gives its exit code (-1: still running after `seconds`).
     int exitCode(double seconds) {
@@ -282,69 +550,175 @@ public:
             if (std::chrono::steady_clock::now() > end) return -1;
             readUntil([] { return false; }, 0.05);
         }
+        readUntil([] { return false; }, 0.05);
         exited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    const std::string& screen() const { return screen_; }
+    const std::string& output() const { return output_; }
+    const VirtualTerminal& screen() const { return screen_; }
+    std::string picture() const {
+        std::string all;
+        for (const auto& l : screen_.lines()) all += l + "\n";
+        return all;
+    }
     termios terminalSettings() const {
         termios t{};
         tcgetattr(fd_, &t);
         return t;
     }
-
-    // The walker's column in the newest frame that shows it, -1 before any does.
+    // The walker's column on the screen, -1 while none shows.
     int walkerColumn() const {
-        std::size_t end = screen_.size();
-        while (end > 0) {
-            std::size_t begin = screen_.rfind("\x1b[H", end - 1);
-            std::size_t from = begin == std::string::npos ? 0 : begin;
-            std::string plain;
-            for (std::size_t i = from; i < end; ++i) {
-                if (screen_[i] == '\x1b' && i + 1 < end && screen_[i + 1] == '[') {
-                    i += 2;
-                    while (i < end && !(screen_[i] >= 0x40 && screen_[i] <= 0x7E)) ++i;
-                    continue;
-                }
-                plain += screen_[i];
-            }
-            for (const std::string& l : lines(plain))
-                if (auto c = l.find('@'); c != std::string::npos && l.find('#') != std::string::npos) return int(c);
-            if (begin == std::string::npos || begin == 0) break;
-            end = begin;
-        }
+        for (const std::string& l : screen_.lines())
+            if (auto c = l.find('@'); c != std::string::npos && l.find('#') != std::string::npos) return int(c);
         return -1;
+    }
+    bool shows(const std::string& text) const { return picture().find(text) != std::string::npos; }
+    // Given back as it was: the main screen, the cursor shown, echo, line editing and signals on.
+    void expectTerminalGivenBack() const {
+        EXPECT_FALSE(screen_.altScreen());
+        EXPECT_TRUE(screen_.cursorShown());
+        termios t = terminalSettings();
+        EXPECT_TRUE(t.c_lflag & ECHO);
+        EXPECT_TRUE(t.c_lflag & ICANON);
+        EXPECT_TRUE(t.c_lflag & ISIG);
     }
 
 private:
     pid_t pid_ = -1;
     int fd_ = -1;
     bool exited_ = false;
-    std::string screen_;
+    std::string output_;
+    VirtualTerminal screen_;
 };
+
+std::vector<std::string> playArgs(const TempDir& dir, const std::string& scene) {
+    return {"play", scene, "--content", STONEFALL_CONTENT_DIR, "--prefs", (dir.path() / "p.json").string()};
+}
 
 class PlayInATerminal : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlayInATerminal, TheWalkerMovesOnAKeyAndTheProgramQuitsCleanly) {
     TempDir dir;
-    PlaySession play({"play", "Sample", "--content", STONEFALL_CONTENT_DIR, "--prefs", (dir.path() / "p.json").string()});
+    PlaySession play(playArgs(dir, "Sample"));
     ASSERT_TRUE(play.started());
-    ASSERT_TRUE(play.readUntil([&] { return play.walkerColumn() >= 0; }, 10)) << play.screen();
+    ASSERT_TRUE(play.readUntil([&] { return play.walkerColumn() >= 0; }, 10)) << play.picture();
+    EXPECT_TRUE(play.screen().altScreen());
+    EXPECT_FALSE(play.screen().cursorShown());
     int before = play.walkerColumn();
-    play.type("d");
-    EXPECT_TRUE(play.readUntil([&] { return play.walkerColumn() > before; }, 10)) << play.screen();
+    play.type("D");
+    EXPECT_TRUE(play.readUntil([&] { return play.walkerColumn() > before; }, 10)) << play.picture();
     play.type(GetParam());
     EXPECT_EQ(play.exitCode(10), 0);
-    // The terminal is handed back as it was: cursor shown, echo and line editing on.
-    EXPECT_NE(play.screen().rfind("\x1b[?25h"), std::string::npos);
-    termios t = play.terminalSettings();
-    EXPECT_TRUE(t.c_lflag & ECHO);
-    EXPECT_TRUE(t.c_lflag & ICANON);
-    EXPECT_TRUE(t.c_lflag & ISIG);
+    play.expectTerminalGivenBack();
 }
 
-INSTANTIATE_TEST_SUITE_P(QuitKeys, PlayInATerminal, ::testing::Values("q", "\x03"),
+INSTANTIATE_TEST_SUITE_P(QuitKeys, PlayInATerminal, ::testing::Values("q", "Q", "\x03"),
                          [](const ::testing::TestParamInfo<std::string>& i) {
-                             return i.param == "q" ? std::string("Q") : std::string("CtrlC");
+                             return i.param == "q" ? std::string("q") : i.param == "Q" ? std::string("ShiftQ")
+                                                                                       : std::string("CtrlC");
                          });
+
+// At the usual 80 x 24 and at a small 40 x 12 a level fits: nothing scrolls, the head-up line is
+// the first row and the keys the last; a still screen writes nothing; a resize redraws to fit.
+TEST(PlayInATerminalSizes, ALevelFitsAndAStillScreenWritesNothing) {
+    for (auto [cols, rows] : {std::pair{80, 24}, std::pair{40, 12}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        TempDir dir;
+        PlaySession play(playArgs(dir, "azt1"), cols, rows);
+        ASSERT_TRUE(play.readUntil([&] { return play.shows("quit") && play.walkerColumn() >= 0; }, 10))
+            << play.picture();
+        // Once the stones at the top have fallen nothing changes, and nothing is written.
+        bool still = false;
+        for (int i = 0; i < 20 && !still; ++i) still = play.bytesWithin(0.6) == 0;
+        EXPECT_TRUE(still);
+        auto lines = play.screen().lines();
+        EXPECT_EQ(lines.front().rfind("azt1  ", 0), 0u) << play.picture();
+        EXPECT_NE(lines.back().find("quit"), std::string::npos) << play.picture();
+        EXPECT_EQ(play.screen().scrolls(), 0);
+        // Esc opens the pause menu, Esc again closes it.
+        play.type("\x1b");
+        EXPECT_TRUE(play.readUntil([&] { return play.shows("[1] Resume"); }, 5)) << play.picture();
+        play.type("\x1b");
+        EXPECT_TRUE(play.readUntil([&] { return !play.shows("Resume"); }, 5)) << play.picture();
+        play.resize(cols / 2 + 10, rows - 4);
+        EXPECT_TRUE(play.readUntil([&] { return play.screen().lines().back().find("quit") != std::string::npos; }, 5))
+            << play.picture();
+        EXPECT_EQ(play.screen().scrolls(), 0);
+        play.type("q");
+        EXPECT_EQ(play.exitCode(10), 0);
+        play.expectTerminalGivenBack();
+    }
+}
+
+// "New game" forgets every star only after a yes.
+TEST(PlayInATerminalMenus, NewGameAsksFirst) {
+    TempDir dir;
+    std::string prefs = (dir.path() / "p.json").string();
+    std::ofstream(prefs) << R"({"azt1": 3})";
+    PlaySession play({"play", "--content", STONEFALL_CONTENT_DIR, "--prefs", prefs}, 80, 24);
+    ASSERT_TRUE(play.readUntil([&] { return play.shows("[3] Settings"); }, 10)) << play.picture();
+    play.type("3");
+    ASSERT_TRUE(play.readUntil([&] { return play.shows("[1] New game"); }, 5)) << play.picture();
+    play.type("1");
+    ASSERT_TRUE(play.readUntil([&] { return play.shows("forget all stars?"); }, 5)) << play.picture();
+    play.type("n");
+    ASSERT_TRUE(play.readUntil([&] { return !play.shows("forget all stars?"); }, 5)) << play.picture();
+    play.bytesWithin(0.3);
+    EXPECT_NE(app_test::slurp(prefs).find("azt1"), std::string::npos);
+    play.type("1");
+    ASSERT_TRUE(play.readUntil([&] { return play.shows("forget all stars?"); }, 5)) << play.picture();
+    play.type("y");
+    play.bytesWithin(0.5);
+    EXPECT_EQ(app_test::slurp(prefs).find("azt1"), std::string::npos) << app_test::slurp(prefs);
+    // Esc closes the settings.
+    play.type("\x1b");
+    EXPECT_TRUE(play.readUntil([&] { return play.shows("[1] Play"); }, 5)) << play.picture();
+    play.type("?");
+    EXPECT_TRUE(play.readUntil([&] { return play.shows("(? closes)"); }, 5)) << play.picture();
+    play.type("?q");
+    EXPECT_EQ(play.exitCode(10), 0);
+}
+
+// Every way out gives the terminal back: a hang-up, a kill, an interrupt and a crash end the
+// program as their signal would, after the screen is restored.
+class PlayStoppedBySignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(PlayStoppedBySignal, GivesTheTerminalBack) {
+    TempDir dir;
+    PlaySession play(playArgs(dir, "Sample"), 80, 24);
+    ASSERT_TRUE(play.readUntil([&] { return play.walkerColumn() >= 0; }, 10)) << play.picture();
+    kill(play.pid(), GetParam());
+    EXPECT_EQ(play.exitCode(10), 128 + GetParam());
+    play.expectTerminalGivenBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlayStoppedBySignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(sigabbrev_np(i.param)); });
+
+// Ctrl+Z hands the terminal back and stops; once continued the view comes back whole. (Checked by
+// hand under a shell, where the stop is real.)
+TEST(PlayInATerminalSuspend, CtrlZHandsTheTerminalBackAndTheViewComesBack) {
+    TempDir dir;
+    PlaySession play(playArgs(dir, "Sample"), 80, 24);
+    ASSERT_TRUE(play.readUntil([&] { return play.walkerColumn() >= 0; }, 10)) << play.picture();
+    // With no shell above it the stop itself is dropped (the kernel does so for a process group no
+    // shell could continue): what shows is the terminal handed back, then taken again and redrawn.
+    std::size_t before = play.output().size();
+    play.type("\x1a");
+    auto handedBack = [&] { return play.output().find("\x1b[?25h\x1b[?1049l", before) != std::string::npos; };
+    ASSERT_TRUE(play.readUntil(handedBack, 10)) << play.output().substr(before);
+    EXPECT_TRUE(play.readUntil([&] { return play.screen().altScreen() && play.walkerColumn() >= 0; }, 10))
+        << play.picture();
+    // A stop from outside does the same, and SIGCONT brings the view back.
+    before = play.output().size();
+    kill(play.pid(), SIGTSTP);
+    ASSERT_TRUE(play.readUntil(handedBack, 10)) << play.output().substr(before);
+    kill(play.pid(), SIGCONT);
+    EXPECT_TRUE(play.readUntil([&] { return play.screen().altScreen() && play.walkerColumn() >= 0; }, 10))
+        << play.picture();
+    play.type("q");
+    EXPECT_EQ(play.exitCode(10), 0);
+    play.expectTerminalGivenBack();
+}
 
 }  // namespace
