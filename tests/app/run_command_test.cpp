@@ -1,6 +1,8 @@
 // `stonefall run`: a scene headless with a scripted input, its report, and its errors.
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -201,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadInputScript,
                                            BadScript{"3 press\n", 1},
                                            BadScript{"0 screen 0 1920\n", 1},
                                            BadScript{"0 screen 1080\n", 1},
-                                           BadScript{"1 key d down\r\n2 jump\r\n", 2}));
+                                           BadScript{"1 key d down\r\n2 jump\r\n", 2}), test_support::CaseName());
 
 TEST(BadInputScriptFile, AMissingScriptIsNamed) {
     Result r = runInProcess({"Sample", "--frames", "5", "--input", "/nonexistent/input.txt", "--content",

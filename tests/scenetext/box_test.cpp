@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -120,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"up by swipe, k odd", nullptr, KeypadDir::Up, 0, 1, 5, "top1", "topn"},
                       PushCase{"down, k even", "s", KeypadDir::None, 0, -1, 2, "bot2", "botn"},
                       PushCase{"down, k odd", "s", KeypadDir::None, 0, -1, 1, "bot1", "botn"},
-                      PushCase{"down by swipe, k even", nullptr, KeypadDir::Down, 0, -1, 0, "bot2", "botn"}));
+                      PushCase{"down by swipe, k even", nullptr, KeypadDir::Down, 0, -1, 0, "bot2", "botn"}), test_support::CaseName());
 
 TEST(BoxPushRules, OnlyAirBeamsAndWindLetTheBoxThrough) {
     struct Case {

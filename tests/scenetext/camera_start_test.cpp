@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <string>
 
 #include "scenetext/level_start.hpp"
@@ -33,7 +35,7 @@ TEST_P(Camera, FollowsThePlayersTargetWithinItsLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, Camera,
                          ::testing::Values(CameraCase{3, 2, 9, 5}, CameraCase{45, 30, 40, 30}, CameraCase{20, 6, 20, 6},
-                                           CameraCase{9, 5, 9, 5}, CameraCase{40, 12, 40, 12}));
+                                           CameraCase{9, 5, 9, 5}, CameraCase{40, 12, 40, 12}), test_support::CaseName());
 
 TEST(Camera, SeesAStepStartedInTheSameFrame) {
     ScenetextLevel level;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -167,7 +169,7 @@ TEST_P(ChestRewards, PlayerStepsInHiddenRewardedAndGivenBack) {
     EXPECT_EQ(g.e().log().warnings(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Tips, ChestRewards, ::testing::ValuesIn(kRewards));
+INSTANTIATE_TEST_SUITE_P(Tips, ChestRewards, ::testing::ValuesIn(kRewards), test_support::CaseName());
 
 TEST(Chest, TwoRedChestsCountTwoAtTheStart) {
     ScenetextLevel l = chestLevel("ChestScript", 0);
@@ -259,7 +261,7 @@ TEST_P(CountedChest, OpensOnlyOnceTheCountIsReached) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountedChest,
-                         ::testing::Values(CountCase{1, false}, CountCase{2, true}, CountCase{3, true}));
+                         ::testing::Values(CountCase{1, false}, CountCase{2, true}, CountCase{3, true}), test_support::CaseName());
 
 TEST(CountedChest, CountReachedAfterHeLeftOpensOnlyWhenHeComesBack) {
     sf::Json trigger = {{"name", "Trigger"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,7 +137,7 @@ TEST_P(PlateOccupants, AnythingButABoxOrASnakePressesThePlate) {
     EXPECT_TRUE(sf::sameSpot(posOf(g, "Door"), {5, c.presses ? 4.0f : 3.0f, -1})) << c.plateCell;
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, PlateOccupants, ::testing::ValuesIn(kOccupants));
+INSTANTIATE_TEST_SUITE_P(Codes, PlateOccupants, ::testing::ValuesIn(kOccupants), test_support::CaseName());
 
 TEST(Plate, StaysDownWhileThePressedCellHoldsAnythingAndRisesWhenItEmpties) {
     ScenetextGame g(plateLevel("#@..S...#"));
@@ -182,7 +184,7 @@ TEST_P(PlateDoorways, TheDoorComesDownOnlyIntoAFreeDoorwayOrABeam) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, PlateDoorways, ::testing::ValuesIn(kDoorways));
+INSTANTIATE_TEST_SUITE_P(Codes, PlateDoorways, ::testing::ValuesIn(kDoorways), test_support::CaseName());
 
 TEST(Plate, GlidesAtTheHubsSpeed) {
     ScenetextLevel l = plateLevel("#@..S...#");
@@ -310,7 +312,7 @@ TEST_P(KeyLocks, AKeyOfItsKindIsUsedOnceAndTheFigureOpensTheDoorForGood) {
     EXPECT_EQ(g.e().log().warnings(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeyLocks, ::testing::ValuesIn(kLocks));
+INSTANTIATE_TEST_SUITE_P(Cases, KeyLocks, ::testing::ValuesIn(kLocks), test_support::CaseName());
 
 TEST(KeyLock, TheFirstSideTakesTheKeyAndTheOtherFindsNothingToDo) {
     ScenetextGame g(lockLevel("DverSvitchGold", rowOf("#...L@..#"), 3, 0));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <optional>
 #include <set>
 #include <string>
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Items, HubItem,
                                            ItemCase{"09", ActCell::Empty, nullptr},
                                            ItemCase{" 1", ActCell::Empty, nullptr},
                                            ItemCase{"2", ActCell::Empty, nullptr},
-                                           ItemCase{"", ActCell::Empty, nullptr}));
+                                           ItemCase{"", ActCell::Empty, nullptr}), test_support::CaseName());
 
 TEST(Hub, LastStartItemPlacesPlayerAndCamera) {
     ScenetextLevel level;
@@ -190,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, HubResourceFault,
                                                      "line 1 has more"},
                                            FaultCase{"extra lines", lines(52, row51("0")), "more than 51 lines"},
                                            FaultCase{"over the size limit",
-                                                     std::string(kMaxLevelResourceBytes + 1, '0'), "over the limit"}));
+                                                     std::string(kMaxLevelResourceBytes + 1, '0'), "over the limit"}),
+                         test_support::CaseName());
 
 TEST(Hub, ShortTextKeepsWhatItHas) {
     ScenetextLevel level;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -330,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KickCase{"right by swipe", nullptr, KeypadDir::Right, 1, false, "kr1", "kr2"},
                       KickCase{"left by swipe", nullptr, KeypadDir::Left, -1, false, "kl1", "kl2"},
                       KickCase{"right with fgm cleared", "d", KeypadDir::None, 1, true, "kr1", "kr2"},
-                      KickCase{"left with fgm cleared", "a", KeypadDir::None, -1, true, "kl1", "kl2"}));
+                      KickCase{"left with fgm cleared", "a", KeypadDir::None, -1, true, "kl1", "kl2"}), test_support::CaseName());
 
 TEST(MineKickRules, OnlyAirWindAndTheDownBeamLetItThrough) {
     struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <string>
 #include <vector>
 
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"box up, k odd", false, "w", 2, 3, "top1", "topn", &Act1LevManager::fg, 0, 1, 1},
                       PushCase{"box down", false, "s", 2, 1, "bot2", "botn", &Act1LevManager::fg, 0, -1, 2},
                       PushCase{"stone kicked right", true, "d", 3, 2, "kr1", "kr2", &Act1LevManager::fgm, 1, 0, 0},
-                      PushCase{"stone kicked left", true, "a", 1, 2, "kl1", "kl2", &Act1LevManager::fgm, -1, 0, 0}));
+                      PushCase{"stone kicked left", true, "a", 1, 2, "kl1", "kl2", &Act1LevManager::fgm, -1, 0, 0}), test_support::CaseName());
 
 TEST(PushRules, RefusedWhenBlockedOrNotReady) {
     // A wall beyond the block, the player not behind it, input off, or a move under way.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Level2ResourceText,
                          ::testing::Values(TextCase{"final line feed", wholeText("\n", true)},
                                            TextCase{"no final line feed", wholeText("\n", false)},
                                            TextCase{"carriage returns", wholeText("\r\n", true)},
-                                           TextCase{"spaces and tabs", wholeText("\n", true, " \t")}));
+                                           TextCase{"spaces and tabs", wholeText("\n", true, " \t")}), test_support::CaseName());
 
 TEST(Level2Resource, ParsesDecimalIntegersOnly) {
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Snakes, Patrol,
                                            PatrolCase{"SnakeVer", true, false, 2},
                                            PatrolCase{"SnakeVerxCnt", true, false, 2},
                                            PatrolCase{"SnakeVerxCntChest", true, true, 4},
-                                           PatrolCase{"MoroZiSnake", true, false, 2}));
+                                           PatrolCase{"MoroZiSnake", true, false, 2}), test_support::CaseName());
 
 TEST(SnakePatrol, BlockedBothWaysItWaitsThenMovesOnOrTurnsAsACellFrees) {
     auto g = makeGame(snakeLevel({"#####", "#x.x#", "#####"}, {snakeObject("SnakeHor", 2, 1)}));
@@ -316,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Snakes, UnderAStone,
                          ::testing::Values(DeathCase{"SnakeHor", 0, 0}, DeathCase{"SnakeHorCnt", 1, 0},
                                            DeathCase{"EnHorCntChest", 0, 1}, DeathCase{"SnakeHorStatic", 0, 0},
                                            DeathCase{"SnakeVer", 0, 0}, DeathCase{"SnakeVerxCnt", 1, 0},
-                                           DeathCase{"SnakeVerxCntChest", 0, 1}));
+                                           DeathCase{"SnakeVerxCntChest", 0, 1}), test_support::CaseName());
 
 TEST(SnakeDeath, OwnDeathTestsClearTheCellOthersIgnoreWhatDoesNotConcernThem) {
     struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -193,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                    -1},
         SettleCase{"a deadly stone breaks down through beams", "Stone15",
                    {"#@....#", "#..S..#", "#..|..#", "#..-..#", "#..=..#", "#xxxxx#"},
-                   {"#@....#", "#.....#", "#.....#", "#.....#", "#..S..#", "#xxxxx#"}, 3}));
+                   {"#@....#", "#.....#", "#.....#", "#.....#", "#..S..#", "#xxxxx#"}, 3}), test_support::CaseName());
 
 TEST(StoneTeleport, EveryStoneButThePushedMarkOneIsTakenAway) {
     for (const char* type : {"StoneDlyaMin", "Stone15", "StoneDlyaMinuXoloda", "Stone1", "StoneObj"}) {
@@ -256,7 +258,7 @@ TEST_P(DigUnder, ALongFallKeepsSomeStonesDeadly) {
 
 INSTANTIATE_TEST_SUITE_P(Stones, DigUnder,
                          ::testing::Values(DigCase{"Stone15", true}, DigCase{"StoneDlyaMinuXoloda", true},
-                                           DigCase{"StoneDlyaMin", false}, DigCase{"Stone1", false}));
+                                           DigCase{"StoneDlyaMin", false}, DigCase{"Stone1", false}), test_support::CaseName());
 
 TEST(StoneKill, AStoneLyingStillHurtsNobodyAndFallsIntoTheCellHeLeaves) {
     for (const char* type : {"StoneDlyaMin", "Stone15", "StoneDlyaMinuXoloda", "Stone1", "StoneObj"}) {
@@ -342,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"StoneDlyaMin", '.', false, false, true, S},
                       PushCase{"Stone15", '.', true, false, true, S}, PushCase{"Stone1", '.', false, false, true, S},
                       PushCase{"StoneDlyaMinuXoloda", '.', true, false, true, S},
-                      PushCase{"StoneObj", '.', false, false, false, S}));
+                      PushCase{"StoneObj", '.', false, false, false, S}), test_support::CaseName());
 
 TEST(StoneKick, TurnsAQuarterTurnPerCellFromOneDegree) {
     ScenetextGame g(stoneLevel({"#......#", "#.@S...#", "#xxxxxx#"}, "Stone1"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -162,7 +164,7 @@ TEST_P(TeleportsBlocked, AnArrivalWhileTheExitsTopIsTakenVanishesWithoutACopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, TeleportsBlocked,
-                         ::testing::Values(BlockedCase{"stone", false}, BlockedCase{"mine", true}));
+                         ::testing::Values(BlockedCase{"stone", false}, BlockedCase{"mine", true}), test_support::CaseName());
 
 TEST(Teleports, AMineFallingMoreThanOneCellOntoTheEntryIsNotCopied) {
     ScenetextGame g(level(kPair, 2, 2, 6, 2, {mineObject("Mine", 2, 5)}));
@@ -401,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"without fg", false, false, "d", "fg", '.', false},
                       PushCase{"without fgf", false, false, "d", "fgf", '.', false},
                       PushCase{"without fgm", false, false, "d", "fgm", '.', false},
-                      PushCase{"wrong way", false, false, "a", nullptr, '.', false}));
+                      PushCase{"wrong way", false, false, "a", nullptr, '.', false}), test_support::CaseName());
 
 TEST(Teleports, NoPushWhileInputIsOff) {
     std::vector<std::string> pic = moveRoom('x', '.');

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"right over wind", 'w', "d", "right1", "right2", &Act1LevManager::fg, 1, 0},
                       StepCase{"left onto rock", 'x', "a", "lz1", "lz2", &Act1LevManager::fgf, -1, 0},
                       StepCase{"left over air", '.', "a", "left1", "left2", &Act1LevManager::fg, -1, 0},
-                      StepCase{"up", 'x', "w", "top1", "topn", &Act1LevManager::fg, 0, 1}));
+                      StepCase{"up", 'x', "w", "top1", "topn", &Act1LevManager::fg, 0, 1}), test_support::CaseName());
 
 TEST(Walk, EnterableCodesOnly) {
     const std::string enter = ".dcepgw|-=";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include "shell/level_select.hpp"
 #include "support/game_fixture.hpp"
 
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A record of 0 opens the second button but shows no star.
                       PairCase{3, 0, true, true, ""}, PairCase{3, 1, true, true, "1"},
                       PairCase{1, 2, true, true, "2"}, PairCase{1, 3, true, true, "3"},
-                      PairCase{1, 9, true, true, "1"}));
+                      PairCase{1, 9, true, true, "1"}), test_support::CaseName());
 
 // ---- ButtonZvevdaScript -----------------------------------------------------------------------
 
@@ -178,7 +180,7 @@ TEST_P(ButtonZvevdaTable, ShowsAsManyStarsAsTheRecord) {
 INSTANTIATE_TEST_SUITE_P(Records, ButtonZvevdaTable,
                          ::testing::Values(RowCase{std::nullopt, ""}, RowCase{0, "1"}, RowCase{1, "1"},
                                            RowCase{2, "12"}, RowCase{3, "123"}, RowCase{4, "1"},
-                                           RowCase{-1, "1"}));
+                                           RowCase{-1, "1"}), test_support::CaseName());
 
 // ---- reading once -----------------------------------------------------------------------------
 

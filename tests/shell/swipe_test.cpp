@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/param_names.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +80,7 @@ TEST_P(SwipeThreshold, IsSixPercentOfTheWidthTruncated) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, SwipeThreshold,
                          ::testing::Values(WidthCase{1080, 64}, WidthCase{720, 43}, WidthCase{1079, 64},
-                                           WidthCase{16, 0}, WidthCase{16384, 983}));
+                                           WidthCase{16, 0}, WidthCase{16384, 983}), test_support::CaseName());
 
 // The threshold scales the swipe: on 720 pixels 44 is a swipe, 43 is not.
 TEST(Swipe, NarrowScreenSwipesAtItsOwnThreshold) {
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{-100, -100, KeypadDir::Down, "Down Swipe"}, DragCase{-100, 99, KeypadDir::Left, "Left Swipe"},
         DragCase{99, -100, KeypadDir::Down, "Down Swipe"},
         // one component past the threshold is enough, even with the other small
-        DragCase{-65, 10, KeypadDir::Left, "Left Swipe"}, DragCase{3, 65, KeypadDir::Up, "Up Swipe"}));
+        DragCase{-65, 10, KeypadDir::Left, "Left Swipe"}, DragCase{3, 65, KeypadDir::Up, "Up Swipe"}), test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // One held touch, frame by frame: a step of the script and what the detector holds after it.
