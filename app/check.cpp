@@ -112,6 +112,7 @@ int checkContent(const fs::path& dir, std::ostream& out) {
     sf::Registry registry;
     registerAll(registry);
     std::vector<std::string> names = content.sceneNames();
+    if (names.empty()) f.problems.push_back(dir.string() + ": the content folder is empty (no scenes/*.json in it)");
     for (const auto& name : names) {
         const sf::SceneFile* scene = content.scene(name);
         buildScene(content, registry, *scene, f);

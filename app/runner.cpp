@@ -178,7 +178,10 @@ sf::Content loadContent(const Options& o) {
         throw sf::SceneDataError("no content folder found (looked in " + looked +
                                  "); set STONEFALL_CONTENT or pass --content DIR");
     }
-    return sf::Content::load(dir);
+    sf::Content content = sf::Content::load(dir);
+    if (content.sceneNames().empty())
+        throw sf::SceneDataError(dir.string() + ": the content folder is empty (no scenes/*.json in it)");
+    return content;
 }
 
 int run(const Options& o, std::ostream& out) {

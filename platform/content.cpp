@@ -53,17 +53,50 @@ void checkDepth(const std::string& text, const std::string& where) {
 
 }  // namespace
 
+namespace {
+
+// The DOM parser, told where an error was: nlohmann gives the place of a syntax error but not of
+// a number too large for any type, which it reports through the same call.
+struct PlacedDomParser : nlohmann::detail::json_sax_dom_parser<json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<json>;
+    explicit PlacedDomParser(json& result) : Base(result, true) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        errorAt = position;
+        errorToken = token;
+        return Base::parse_error(position, token, ex);
+    }
+    std::size_t errorAt = 0;
+    std::string errorToken;
+};
+
+// nlohmann's message without its own prefix and place ("[json.exception.parse_error.101] parse
+// error at line 2, column 5: "): the place is said once, ours.
+std::string reason(std::string what) {
+    if (what.rfind("[json.exception.", 0) == 0)
+        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    if (what.rfind("parse error", 0) == 0)
+        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    return what;
+}
+
+}  // namespace
+
 json parseJsonText(const std::string& text, const std::string& where) {
     checkDepth(text, where);
+    json result;
+    PlacedDomParser sax(result);
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        throw SceneDataError(where + ":" + place(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what);
+        json::sax_parse(text, &sax);
+        return result;
     } catch (const json::exception& e) {
-        // A number too large for any type, for instance: the parser gives no place for these.
-        throw SceneDataError(where + ": " + e.what());
+        // A syntax error is placed at the byte it stopped on; a number too large at its start.
+        std::size_t at = 0;
+        if (const auto* pe = dynamic_cast<const json::parse_error*>(&e))
+            at = pe->byte == 0 ? 0 : pe->byte - 1;
+        else if (sax.errorAt >= sax.errorToken.size())
+            at = sax.errorAt - sax.errorToken.size();
+        throw SceneDataError(where + ":" + place(text, at) + ": " + reason(e.what()));
     }
 }
 
@@ -230,6 +263,7 @@ void Content::readLooks(const json& l, const std::string& w) {
         Look look;
         if (v.contains("glyph")) look.glyph = str(v, "glyph", w, "/" + k);
         if (v.contains("color")) look.color = str(v, "color", w, "/" + k);
+        if (v.contains("name")) look.name = str(v, "name", w, "/" + k);
         looks[k] = look;
     }
     looks_ = std::move(looks);

@@ -76,7 +76,8 @@ void SceneBuilder::includeTemplates(const Json& data) {
         at("");
         // A shared file holds templates, objects (a pause menu every level uses), or both.
         if (!t->data.is_object() || !(t->data.contains("templates") || t->data.contains("objects")))
-            fail("expected {\"templates\": [...], \"objects\": [...]}");
+            fail(t->data.is_object() ? "missing \"objects\" (or \"templates\")"
+                                     : "expected {\"templates\": [...], \"objects\": [...]}");
         if (t->data.contains("templates")) makeObjects(t->data["templates"], "/templates", true);
         if (t->data.contains("objects")) makeObjects(t->data["objects"], "/objects", false);
         file_ = keep;
@@ -343,6 +344,11 @@ void SceneBuilder::build(const Json& data, bool additive) {
     at("");
     if (!data.is_object()) fail("expected a scene object");
     (void)additive;
+    // A misspelt key would leave the scene quietly empty.
+    for (auto& [k, _] : data.items())
+        if (k != "name" && k != "buildIndex" && k != "include" && k != "templates" && k != "objects")
+            fail("unknown key \"" + k + "\"" +
+                 (data.contains("objects") ? std::string() : std::string(": missing \"objects\", the scene's list")));
     try {
         includeTemplates(data);
         file_ = where_;

@@ -275,8 +275,48 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"name": "walker", "start": "idle", "states": ["idle", {"name": "walk", "length": "long"}]})",
                 "Good", "/states/1/length"},
         BadFile{"LookWithoutAGlyphString", "looks.json", R"({"wall": {"glyph": 5}})", "Good", "/wall/glyph"},
-        BadFile{"SettingsOfTheWrongKind", "settings.json", R"({"ads": {"appId": 4}})", "Good", "/ads/appId"}),
+        BadFile{"SettingsOfTheWrongKind", "settings.json", R"({"ads": {"appId": 4}})", "Good", "/ads/appId"},
+        BadFile{"NumberTooLargeForAnyType", "scenes/bad.json",
+                "{\"name\": \"Bad\", \"buildIndex\": 1,\n \"objects\": [{\"name\": \"x\", \"position\": [1e999, 0]}]}", "Good",
+                ":2:41: number overflow parsing '1e999'"},
+        BadFile{"MisspeltObjectsKey", "scenes/bad.json", R"({"name": "Bad", "buildIndex": 1, "object": []})", "Bad",
+                ": /: unknown key \"object\": missing \"objects\""}),
     [](const ::testing::TestParamInfo<BadFile>& i) { return std::string(i.param.name); });
+
+// The place is said once, ours ("file:2:5: syntax error ..."), also for a NUL byte.
+TEST(MalformedContent, ASyntaxErrorSaysItsPlaceOnce) {
+    TempDir dir;
+    std::string text = "{\"name\": \"Bad\",\n \"buildIndex\": 1, \"x\": \"a";
+    text.push_back('\0');
+    text.append("b\"}");
+    std::string file = dir.write("scenes/bad.json", text);
+    Result r = runBinary({"run", "Bad", "--frames", "1", "--content", dir.str()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("stonefall: " + file + ":2:", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("NUL"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("at line"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("[json.exception"), std::string::npos) << r.err;
+}
+
+TEST(MalformedContent, ASharedFileWithoutObjectsNamesTheMissingKey) {
+    TempDir dir;
+    std::string file = dir.write("templates/shared.json", R"({"things": []})");
+    dir.write("scenes/a.json", R"({"name": "A", "buildIndex": 0, "include": ["shared"], "objects": []})");
+    Result r = runBinary({"run", "A", "--frames", "1", "--content", dir.str()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(file + ": /: missing \"objects\" (or \"templates\")"), std::string::npos) << r.err;
+}
+
+// Playing and checking an empty folder both say it is empty, rather than "no scene named ...".
+TEST(MalformedContentFolder, AnEmptyFolderSaysSo) {
+    TempDir dir;
+    Result r = runInProcess({"Main", "--frames", "1", "--content", dir.str()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(dir.str() + ": the content folder is empty"), std::string::npos) << r.err;
+    Result check = runBinary({"check", "--content", dir.str()});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.out.find(dir.str() + ": the content folder is empty"), std::string::npos) << check.out;
+}
 
 TEST(MalformedContentFolder, AMissingFolderOrSceneIsAnError) {
     Result missing = runBinary({"run", "Sample", "--frames", "1", "--content", "/nonexistent/content"});

@@ -252,17 +252,20 @@ TEST(RenderFrame, LegendNamesWhatIsInSight) {
 }
 
 // Each kind of thing in the game's looks has a name and a glyph of its own, so the board reads
-// without colour.
+// without colour. A look added without them fails here with what to add to content/looks.json.
 TEST(GameLooks, EveryGlyphNamesOneKindOfThing) {
     sf::Content c = sf::Content::load(STONEFALL_CONTENT_DIR);
-    std::map<std::string, std::string> kindOf;
+    std::map<std::string, std::pair<std::string, std::string>> kindOf;   // glyph -> name, first sprite
     for (const auto& [sprite, look] : c.looks()) {
-        SCOPED_TRACE(sprite);
-        EXPECT_FALSE(look.name.empty());
-        ASSERT_FALSE(look.glyph.empty());
+        EXPECT_FALSE(look.name.empty()) << "content/looks.json: \"" << sprite
+                                        << "\" has no \"name\" (what the legend on ? calls it, e.g. \"stone\")";
+        ASSERT_FALSE(look.glyph.empty()) << "content/looks.json: \"" << sprite << "\" has an empty \"glyph\"";
         std::string first = look.glyph.substr(0, 1);
-        auto [it, fresh] = kindOf.emplace(first, look.name);
-        EXPECT_EQ(it->second, look.name) << "\"" << first << "\" is both " << it->second << " and " << look.name;
+        auto [it, fresh] = kindOf.emplace(first, std::pair{look.name, sprite});
+        EXPECT_EQ(it->second.first, look.name)
+            << "content/looks.json: \"" << sprite << "\" (" << look.name << ") has the glyph \"" << first
+            << "\" of \"" << it->second.second << "\" (" << it->second.first
+            << "): give it a glyph no other kind of thing has, or the same name if it is the same thing";
     }
 }
 
