@@ -14,7 +14,8 @@ as 32 lines of 32 glyphs, the top row (y = 31) first:
                                a recorded way through (several lines run on): a letter u, d, l, r
                                is one tap of that key (a count repeats it; "/N" waits N frames
                                after each tap instead of 13), wN waits N frames, tM:N waits
-                               until the frame number modulo M is N (a flame's cycle), and hammer,
+                               until the frame number modulo M is N (a flame's cycle), fN waits
+                               until frame N (a snake's round), and hammer,
                                hammeroff, hook, hookoff press the pause menu's tool buttons;
                                it is written to content/solutions/NAME.input, which must reach
                                the exit with every diamond (three stars)
@@ -255,6 +256,10 @@ def solution(head, path):
                 continue
             if tok[0] == "w" and tok[1:].isdigit():
                 t += int(tok[1:])
+                continue
+            if tok[0] == "f" and tok[1:].isdigit():
+                # wait until frame N (a snake's round comes by at a known frame)
+                t = max(t, int(tok[1:]))
                 continue
             if tok[0] == "t" and tok[1:].partition(":")[0].isdigit() and tok.partition(":")[2].isdigit():
                 # wait for a phase of something that cycles (a flame jet): until t mod M is N
