@@ -26,6 +26,7 @@ Art legend (both worlds):
   C  crusher                  N  flame nozzle, its      f  flame cell (the three nearest
   K  lever (the cell left of     three flames 'f'          its nozzle, nearest first)
      it is where it is pulled)G  gate cell of the lever W  wind machine
+  c  chest with a red diamond
 
 Moves: R L U D one step each (a count before repeats it: 3R), wN waits N frames, @N waits
 until frame N (timed hazards such as the flame traps run from the level's first frame). Every step
@@ -219,6 +220,11 @@ def build(level):
             fl = [add("Flame", "flame", fx, fy, 1) for fx, fy in near]
             add("Nozzle", "flameNozzle", x, y,
                 fields={"bf1": fl[0], "bf2": fl[1], "bf3": fl[2]}, typ="BokFlameScript")
+    for (x, y), ch in order:
+        if ch == "c":   # a chest holding a red diamond, with its reward picture and star
+            pic = add("ChestDiamond", "chestRedDiam", x, y, -3)
+            star = add("ChestStar", "chestStar", x, y, -4)
+            add("Chest", "actchest", x, y, fields={"tip": 0, "RedDiam": pic, "AnimStar": star})
     gates = []
     for (x, y), ch in order:
         if ch == "G":
@@ -228,13 +234,15 @@ def build(level):
             fig = add("LeverFigure", "leverFigure", x - 1, y, 1)
             add("Lever", "lever", x, y, fields={"playerSw": fig, "swdw": gates}, typ="SWScript")
 
-    diamonds = sum(1 for ch in cells.values() if ch == "D")
+    diamonds = sum(1 for ch in cells.values() if ch in "Dc")
     includes = ["scenetext_tiles", "scenetext_diamonds", "scenetext_covers"]
     used = set(cells.values())
     if used & set("oO"):
         includes.append("scenetext_stones")
     if "B" in used:
         includes.append("scenetext_box")
+    if "c" in used:
+        includes.append("scenetext_chests")
     if "M" in used:
         includes.append("scenetext_mine")
     if used & set("g<>EFJYt"):

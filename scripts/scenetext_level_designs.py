@@ -208,3 +208,57 @@ LEVELS += [
         "moves": "3R 2U R w150 D 3R w200 D 2R R 7L 3U U 7R 3U 6R",
     },
 ]
+
+LEVELS += [
+    {
+        "name": "wd5", "index": 162,
+        "title": "wind: a mine rides the wind up; move the machine and it falls on a stuck box",
+        "art": [
+            "###################",
+            "############.######",
+            "############.######",
+            "############...####",
+            "#.........M..#..D##",
+            "#.......#.##.BD####",
+            "#D.....P....W.#####",
+            "###################",
+        ],
+        "moves": "U 6L D U 6R U 2R 2R w40 2L 2D 2R R 2L w100 2R U 2R 2L 2U 2R D 2R",
+    },
+]
+
+LEVELS += [
+    {
+        "name": "wd6", "index": 163,
+        "title": "a chest under an icicle (shield it with a box), the frost sent through a relay to the snake",
+        "art": [
+            "##########################",
+            "####################..D.D#",
+            "####################z#:D:#",
+            "#.......##I##....Y...#####",
+            "#.......B..#..J.####.#####",
+            "#.......##.#.##.####.#####",
+            "#......P..c...........####",
+            "##########################",
+        ],
+        "moves": "2U 2R 2L 2D 3R w100 5R 2U L w200 R 2D 3L 2U R L 2D 7R R 5U 2R R D U R",
+    },
+]
+
+LEVELS += [
+    {
+        "name": "wd7", "index": 164,
+        "title": "icicles over diamond pockets, then the wind lifts a mine to drop on a box",
+        "art": [
+            "###########################",
+            "####################.#D####",
+            "####################.#:####",
+            "##########I#I#I#####...####",
+            "#.......##.#.#....M..#..D##",
+            "#......P........#.##.BD####",
+            "#.......####D#D#....W.#####",
+            "###########################",
+        ],
+        "moves": "5R L w90 R D U 2R L w90 R D U R U 2R 2R w40 2L 2D 2R R 2L w100 2R U 2R 2L 2U 2R D 2R 2L 2U D",
+    },
+]
