@@ -262,3 +262,22 @@ LEVELS += [
         "moves": "5R L w90 R D U 2R L w90 R D U R U 2R 2R w40 2L 2D 2R R 2L w100 2R U 2R 2L 2U 2R D 2R 2L 2U D",
     },
 ]
+
+LEVELS += [
+    {
+        "name": "wd8", "index": 165,
+        "title": "all of the winter: a shielded chest, frost through a relay, a frozen snake, the wind and a mine",
+        "art": [
+            "####################################",
+            "####################..D.D..###.#####",
+            "####################z#:D:#.###.#####",
+            "#.......##I##....Y...#####.###...###",
+            "#.......B..#..J.####.#####..M..#..D#",
+            "#.......##.#.##.####.######.##.BD###",
+            "#......P..c...........####....W.####",
+            "####################################",
+        ],
+        "moves": "2U 2R 2L 2D 3R w100 5R 2U L w200 R 2D 3L 2U R L 2D 7R R 5U 2R R D U R"
+                 " 2R 3D R 2R w40 2L 2D 2R R 2L w100 2R U 2R 2L 2U 2R D 2R",
+    },
+]
