@@ -193,7 +193,8 @@ def build(head, grid):
         raise LevelError(f"{head['scene']}: the board has no exit \"E\"")
     for name, template, x, y, extra in head["objects"]:
         placed.append((name, template, x, y, extra))
-        tfile = {"TeleportLeftRight": "teleports", "TeleportRightLeft": "teleports", "water": "water"}.get(template)
+        tfile = {"TeleportLeftRight": "teleports", "TeleportRightLeft": "teleports", "water": "water",
+                 **{t: f for _, t, f, _ in PLACED.values()}}.get(template)
         for t in ([tfile] if tfile else []) + NEEDS.get(tfile, []):
             if t not in includes:
                 includes.append(t)
