@@ -6,6 +6,7 @@
 #include "builtinmap/cells.hpp"
 #include "builtinmap/map_manager.hpp"
 #include "platform/engine.hpp"
+#include "shell/half_step_walk.hpp"
 #include "shell/keypad_dir.hpp"
 #include "shell/swipe.hpp"
 
@@ -27,6 +28,11 @@ struct HalfStepWalkerRow {
 // What the half-step walker may step into; diamonds and grass vanish by their own rule.
 inline constexpr MapCodeSet kHalfStepEnterable{MapCell::Empty, MapCell::Diamond, MapCell::Soil};
 
+// This walker has no ground: every step and push clears `fg` alone.
+constexpr bool noGround(MapCell) { return false; }
+
+using HalfStepSpriteRules = HalfStepRules<MapCell, MapCodeSet::kLimit, kHalfPoseParams.size()>;
+
 template <const HalfStepWalkerRow& R>
 struct HalfStepWalkerTraits {
     static constexpr int W = R.w;
@@ -40,11 +46,16 @@ struct HalfStepWalkerTraits {
 // The manager of a half-step sprite walker level: a step is two glides of half a cell, with a
 // sprite of its own for each half, and the board is rewritten when the step starts. The walker
 // pushes a Block to the left only. A pushing stone starts the player's step itself (it writes
-// the board, clears `fg`, sets `n` and moves `pospl` half a cell); the arrival below finishes
-// it as after one of the manager's own steps.
+// the board, clears `fg`, sets `n` and moves `pospl` half a cell); the arrival finishes it as
+// after one of the manager's own steps. The walk is the one the animated walkers share; this
+// design shows its halves as sprites and never drives the player's animator.
 template <class Derived, const HalfStepWalkerRow& R>
-class HalfStepWalkerManager : public MapManagerBase<Derived, HalfStepWalkerTraits<R>> {
+class HalfStepWalkerManager
+    : public MapManagerBase<Derived, HalfStepWalkerTraits<R>>,
+      public HalfStepWalk<HalfStepWalkerManager<Derived, R>, HalfStepSpriteRules> {
     using Base = MapManagerBase<Derived, HalfStepWalkerTraits<R>>;
+    using Walk = HalfStepWalk<HalfStepWalkerManager, HalfStepSpriteRules>;
+    friend Walk;
 
 public:
     static constexpr const HalfStepWalkerRow& kRow = R;
@@ -52,8 +63,6 @@ public:
     static constexpr float kCameraMinX = 9, kCameraMaxX = 31, kCameraMinY = 4;
 
     sf::Vec3 posstnvr;   // nothing uses it
-    KeypadDir n = KeypadDir::None;
-    bool fg = true;
     std::string r1, r2, l1, l2, u1, u2, u3, d1, d2, d3;
 
     static void describe(sf::Describer<Derived>& d) {
@@ -71,10 +80,7 @@ public:
     }
 
     void start() override {
-        if (R.takesAnimator) {
-            sf::SceneObject* p = this->player.get();
-            anim_ = p && p->animator ? &*p->animator : nullptr;
-        }
+        if (R.takesAnimator) anim_ = this->walkAnimator();
         if (!this->sw.get()) this->warnOnce("sw", "no swipe detector is linked; only the keys move the player");
         show(r1, "r1");
         this->startShared();
@@ -83,40 +89,47 @@ public:
     void frame() override {
         if (R.logsCell) this->engine().log().line(std::to_string(int(this->cellAt(R.logX, R.logY))));
         // One step at most a frame: a step clears fg, so the later tests fail.
-        right() || left() || vertical(KeypadDir::Up, 1) || vertical(KeypadDir::Down, -1);
-        this->poscamera = cameraTarget(this->pospl, this->poscamera.z);
-        if (sf::SceneObject* cam = this->mcamera.get())
-            cam->setPosition(sf::moveTowards(cam->position(), this->poscamera, this->engine().deltaTime() * speed));
-        arrival();
-        if (sf::SceneObject* p = this->player.get())
-            p->setPosition(sf::moveTowards(p->position(), this->pospl, this->engine().deltaTime() * speed));
+        if (!pushLeft()) this->stepInput();
+        this->followCamera(this->poscamera, this->mcamera);
+        this->arrival();
+        this->glide();
     }
 
-    static sf::Vec3 cameraTarget(sf::Vec3 p, float z) {
-        const float x = p.x <= kCameraMinX ? kCameraMinX : p.x >= kCameraMaxX ? kCameraMaxX : p.x;
-        const float y = p.y > kCameraMinY ? p.y : kCameraMinY;
-        return {x, y, z};
-    }
+    static sf::Vec3 cameraTarget(sf::Vec3 p, float z) { return Walk::cameraTargetFor(p, z, kWalk); }
 
-    bool playerAtRest() const {
-        const sf::SceneObject* p = this->player.get();
-        return p && sf::sameSpot(p->position(), this->pospl);
-    }
-    int cellX() const { return int(this->pospl.x); }
-    int cellY() const { return int(this->pospl.y); }
-    int verticalSteps() const { return k; }
+    sf::Engine& hubEngine() const { return this->engine(); }
+    // A write outside the board is ignored.
+    void setCell(int x, int y, MapCell c) { this->array2D.set(x, y, c); }
+
+    int verticalSteps() const { return this->k; }
     int leftPushes() const { return ka; }
     float glideSpeed() const { return speed; }
 
 protected:
-    HalfStepWalkerManager() = default;
+    HalfStepWalkerManager() : Walk(kWalk) {}
     HalfStepWalkerManager(const HalfStepWalkerManager&) = default;
     HalfStepWalkerManager& operator=(const HalfStepWalkerManager&) = default;
 
+    // Each half of a step as this design's sprite: the first half by direction (and, up and
+    // down, by the parity of the vertical steps), the arrival by direction.
+    void showHalf(HalfPose p) {
+        switch (p) {
+            case HalfPose::Right1: return show(r2, "r2");
+            case HalfPose::Right2: return show(r1, "r1");
+            case HalfPose::Left1: return show(l2, "l2");
+            case HalfPose::Left2: return show(l1, "l1");
+            case HalfPose::Up1: return show(u2, "u2");
+            case HalfPose::Up2: return show(u3, "u3");
+            case HalfPose::UpEnd: return show(u1, "u1");
+            case HalfPose::Down1: return show(d2, "d2");
+            case HalfPose::Down2: return show(d3, "d3");
+            case HalfPose::DownEnd: return show(d1, "d1");
+            default: return;   // no ground and no kick on these boards
+        }
+    }
+
 private:
     bool asked(KeypadDir d) const { return directionInput(this->engine(), this->sw.get(), d); }
-    bool ready(KeypadDir d) const { return fg && asked(d) && playerAtRest(); }
-    bool enterable(int x, int y) const { return kHalfStepEnterable.has(this->cellAt(x, y)); }
 
     void show(const std::string& sprite, const char* field) {
         sf::SceneObject* p = this->player.get();
@@ -130,83 +143,34 @@ private:
         p->sprite->sprite = sprite;
     }
 
-    // The first half of a step: the board shows the player in the new cell at once, and he glides
-    // half a cell toward it. The cell left keeps whatever another object wrote there meanwhile.
-    void firstHalf(int dx, int dy, KeypadDir d) {
-        const int x = cellX(), y = cellY();
-        leaveCell(this->array2D, x, y, MapCell::Player);
-        this->array2D.set(x + dx, y + dy, MapCell::Player);
-        this->pospl.x += 0.5f * float(dx);
-        this->pospl.y += 0.5f * float(dy);
-        fg = false;
-        n = d;
-    }
-
-    // Nothing is pushed to the right: a cell that is not enterable stops the player.
-    bool right() {
-        if (!ready(KeypadDir::Right) || !enterable(cellX() + 1, cellY())) return false;
-        show(r2, "r2");
-        firstHalf(1, 0, KeypadDir::Right);
-        return true;
-    }
-
     // A Block on the left with open cave beyond is pushed along the board: a code only, no
-    // object moves with it.
-    bool left() {
-        if (!ready(KeypadDir::Left)) return false;
-        const int x = cellX(), y = cellY();
-        if (!enterable(x - 1, y)) {
-            if (this->cellAt(x - 1, y) != MapCell::Block || this->cellAt(x - 2, y) != MapCell::Empty) return false;
-            this->array2D.set(x - 2, y, MapCell::Block);
-            ++ka;
-            xa = float(ka) * 90.0f;
-        }
+    // object moves with it. Right goes first, so a step to the right that can be made wins.
+    bool pushLeft() {
+        if (!this->fg || !asked(KeypadDir::Left) || !this->playerAtRest()) return false;
+        const int x = this->cellX(), y = this->cellY();
+        if (asked(KeypadDir::Right) && kHalfStepEnterable.has(this->cellAt(x + 1, y))) return false;
+        if (this->cellAt(x - 1, y) != MapCell::Block || this->cellAt(x - 2, y) != MapCell::Empty) return false;
+        setCell(x - 2, y, MapCell::Block);
+        ++ka;
+        xa = float(ka) * 90.0f;
         show(l2, "l2");
-        firstHalf(-1, 0, KeypadDir::Left);
+        leaveCell(this->array2D, x, y, MapCell::Player);
+        setCell(x - 1, y, MapCell::Player);
+        this->pospl.x -= 0.5f;
+        this->fg = false;
+        this->n = KeypadDir::Left;
         return true;
     }
 
-    // Up and down share the count of vertical steps, whose parity picks the first half's sprite.
-    bool vertical(KeypadDir d, int dy) {
-        if (!ready(d) || !enterable(cellX(), cellY() + dy)) return false;
-        const bool even = k % 2 == 0;
-        if (dy > 0)
-            show(even ? u2 : u3, even ? "u2" : "u3");
-        else
-            show(even ? d2 : d3, even ? "d2" : "d3");
-        firstHalf(0, dy, d);
-        ++k;
-        return true;
-    }
-
-    // At rest on the half cell: the second half, after the manager's own step or a stone's push.
-    void arrival() {
-        if (fg || !playerAtRest()) return;
-        struct Arrival {
-            KeypadDir dir;
-            std::string HalfStepWalkerManager::*sprite;
-            const char* field;
-            float dx, dy;
-        };
-        static constexpr Arrival kArrivals[] = {
-            {KeypadDir::Left, &HalfStepWalkerManager::l1, "l1", -0.5f, 0},
-            {KeypadDir::Right, &HalfStepWalkerManager::r1, "r1", 0.5f, 0},
-            {KeypadDir::Up, &HalfStepWalkerManager::u1, "u1", 0, 0.5f},
-            {KeypadDir::Down, &HalfStepWalkerManager::d1, "d1", 0, -0.5f},
-        };
-        for (const Arrival& a : kArrivals) {
-            if (n != a.dir) continue;
-            show(this->*a.sprite, a.field);
-            this->pospl.x += a.dx;
-            this->pospl.y += a.dy;
-            fg = true;
-            return;
-        }
-    }
+    static constexpr HalfStepSpriteRules kWalk{.moveParams = &kHalfPoseParams,
+                                               .enterable = &kHalfStepEnterable,
+                                               .ground = &noGround,
+                                               .cameraMinX = kCameraMinX,
+                                               .cameraMaxX = kCameraMaxX,
+                                               .cameraMinY = kCameraMinY};
 
     sf::Animator* anim_ = nullptr;   // kept by two levels; nothing reads it
     float xa = 1;
-    int k = 0;
     int ka = 0;
     int r = 0;   // nothing uses it
     float speed = R.speed;
