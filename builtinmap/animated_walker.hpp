@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "builtinmap/board_object.hpp"
 #include "builtinmap/cells.hpp"
 #include "builtinmap/map_manager.hpp"
 #include "platform/engine.hpp"
+#include "scenetext/lever.hpp"
 #include "shell/half_step_walk.hpp"
 #include "shell/keypad_dir.hpp"
 #include "shell/swipe.hpp"
@@ -183,7 +185,17 @@ struct Level4PervuyData : Common {
 }  // namespace walker_levels
 
 class Level1Manager final : public AnimatedWalkerManager<Level1Manager, walker_levels::Level1Data> {};
-class Level14Manager final : public AnimatedWalkerManager<Level14Manager, walker_levels::Level14Data> {};
+// The grass level also holds a lever, which the player pulls from the cell on its left as on a
+// scene-text board; its input is off while the pull lasts.
+class Level14Manager final : public AnimatedWalkerManager<Level14Manager, walker_levels::Level14Data>,
+                             public LeverStand {
+public:
+    bool leverReachable(int x, int y) const override {
+        return fg && fgf && fgm && playerAtRest() && playerIn(*this, x - 1, y);
+    }
+    sf::SceneObject* leverPlayer() const override { return player.get(); }
+    void leverInput(bool on) override { almove = on; }
+};
 class Level2csd2Manager final : public AnimatedWalkerManager<Level2csd2Manager, walker_levels::Level2csd2Data> {};
 class Level2csdm1Manager final : public AnimatedWalkerManager<Level2csdm1Manager, walker_levels::Level2csdm1Data> {};
 class Level2cdsmManager final : public AnimatedWalkerManager<Level2cdsmManager, walker_levels::Level2cdsmData> {};

@@ -31,6 +31,7 @@ void showRenderer(sf::SceneObject* o, bool on) {
 void SWScript::describe(sf::Describer<SWScript>& d) {
     using T = SWScript;
     d.state("posk", &T::posk).state("pos1", &T::pos1).state("pos2", &T::pos2).link("brd", &T::brd);
+    d.link("board", &T::board);
     d.link("playerSw", &T::playerSw).link("swdw", &T::swdw).link("sw", &T::sw);
     d.field("swf", &T::swf).field("fff", &T::fff).field("fru", &T::fru).field("iswerh", &T::iswerh);
     d.field("aud", &T::aud);
@@ -45,12 +46,15 @@ void SWScript::start() {
         animp = animatorOf(fig);
         pos1 = pos2 = fig->position();
     }
-    // Without a hub the lever is on no board and is never pulled; its flags still stand for
-    // the gates that read them.
+    // Without a hub or a board the lever is never pulled; its flags still stand for the gates
+    // that read them. On a board of another engine it writes nothing: it is set where nothing
+    // walks (in the rock beside a ledge).
     if (Act1LevManager* hub = brd.get())
         hub->array2D.set(cellX(), cellY(), ActCell::Lever);
-    else
+    else if (!board)
         this->warnOnce("hub", "no hub linked; the lever cannot be pulled");
+    else if (!swdw.empty())
+        this->warnOnce("gate board", "its gate cells need a scene-text hub; they do not move");
 }
 
 bool SWScript::vsen() const {
@@ -63,26 +67,33 @@ bool SWScript::vsen() const {
     return true;
 }
 
+// The player is at rest just left of the lever with no move under way, and no gate cell holds
+// what a gate must not move over.
+bool SWScript::reachable(const Act1LevManager* hub, const LeverStand* stand) const {
+    if (!hub) return stand->leverReachable(cellX(), cellY());
+    return hub->fg && hub->fgf && hub->fgm && hub->playerAtRest() &&
+           hub->array2D.get(cellX() - 1, cellY()) == ActCell::Player && vsen();
+}
+
 void SWScript::frame() {
     Act1LevManager* hub = brd.get();
-    if (!hub) {
+    LeverStand* stand = hub ? nullptr : board.get();
+    if (!hub && !stand) {
         this->warnOnce("hub", "no hub linked; the lever cannot be pulled");
         return;
     }
-    if (hub->fg && hub->fgf && hub->fgm && hub->playerAtRest() && directionInput(engine(), sw.get(), KeypadDir::Right) &&
-        hub->array2D.get(cellX() - 1, cellY()) == ActCell::Player && swf && vsen())
-        pull(*hub);
+    if (swf && directionInput(engine(), sw.get(), KeypadDir::Right) && reachable(hub, stand)) pull(hub, stand);
     // A pull ends when the lever's animation reaches its end state. The state shown in the
     // frame a pull begins is still the one before it, so that frame never ends the pull; nor
     // does an end state the lever shows before its first pull.
     if (!anim || swf || !fru || pullFrame_ == engine().frameCount()) return;
     if (anim->isName("New State 0"))
-        endPull(*hub, true);
+        endPull(hub, stand, true);
     else if (anim->isName("New State 4"))
-        endPull(*hub, false);
+        endPull(hub, stand, false);
 }
 
-void SWScript::pull(Act1LevManager& hub) {
+void SWScript::pull(Act1LevManager* hub, LeverStand* stand) {
     if (!anim) {
         // Without its animation the pull would never end and the player would stay hidden.
         this->warnOnce("anim", "the lever has no animator; it cannot be pulled");
@@ -96,27 +107,34 @@ void SWScript::pull(Act1LevManager& hub) {
     fru = true;
     swf = false;
     pullFrame_ = engine().frameCount();
-    showRenderer(hub.player.get(), false);
+    showRenderer(hub ? hub->player.get() : stand->leverPlayer(), false);
     if (sf::SceneObject* fig = playerSw.get()) fig->setPosition({pos2.x, pos2.y, kFigureShown});
-    hub.almove = false;
+    if (hub)
+        hub->almove = false;
+    else
+        stand->leverInput(false);
     const ActCell order = iswerh ? ActCell::GateOpenMark : ActCell::GateCloseMark;
     if (animp) animp->play(iswerh ? "New State" : "New State 2");
     anim->play(iswerh ? "New State" : "New State 3");
+    if (!hub) return;   // gate cells of a scene-text board are ordered through its hub alone
     for (const auto& l : swdw) {
         if (const SWDaugter* gate = l.get())
-            hub.array2D.set(gate->cellX(), gate->cellY(), order);
+            hub->array2D.set(gate->cellX(), gate->cellY(), order);
         else
             this->warnOnce("gate", "a gate of the lever is not linked; it does not move");
     }
 }
 
-void SWScript::endPull(Act1LevManager& hub, bool opened) {
+void SWScript::endPull(Act1LevManager* hub, LeverStand* stand, bool opened) {
     fru = false;
     iswerh = !opened;
     // Input comes back unless the player has died during the pull.
-    hub.enableInput();
+    if (hub)
+        hub->enableInput();
+    else
+        stand->leverInput(true);
     if (sf::SceneObject* fig = playerSw.get()) fig->setPosition({pos2.x, pos2.y, kFigureHidden});
-    showRenderer(hub.player.get(), true);
+    showRenderer(hub ? hub->player.get() : stand->leverPlayer(), true);
     swf = true;
 }
 

@@ -10,17 +10,35 @@ class Act1LevManager;
 class Sw;
 class SWDaugter;
 
+// What a lever needs of a board that has no scene-text hub, so that it can be pulled there:
+// whether the player stands at rest just left of the lever's cell with no move under way, his
+// figure, and his input. A built-in-map manager whose level holds a lever offers it.
+class LeverStand {
+public:
+    virtual bool leverReachable(int x, int y) const = 0;
+    virtual sf::SceneObject* leverPlayer() const = 0;
+    virtual void leverInput(bool on) = 0;
+
+protected:
+    LeverStand() = default;
+    LeverStand(const LeverStand&) = default;
+    LeverStand& operator=(const LeverStand&) = default;
+    ~LeverStand() = default;
+};
+
 // A lever of the main scene-text board. The player, at rest just left of it, pulls it by
 // asking to move right: a figure of him working the lever takes his place, his input is off,
 // and the lever orders its gate cells open on one pull and shut on the next. Its idle flag
-// `swf` and the flag `fff` are read every frame by gates elsewhere (also in levels with no
-// scene-text hub, where the lever only keeps its flags).
+// `swf` and the flag `fff` are read every frame by gates elsewhere. In a level with no
+// scene-text hub it stands by the level's board (`board`) instead: it is pulled the same way
+// and its flags drive the gates that read them, while it writes no cell of that board.
 class SWScript : public sf::BehaviourOf<SWScript> {
 public:
     sf::Vec3 posk;   // the lever's position
     sf::Vec3 pos1;   // the figure's position, as the scene gives it
     sf::Vec3 pos2;   // the same; its depth shows or hides the figure
     sf::Link<Act1LevManager> brd;
+    sf::Link<LeverStand> board;   // the board of a level with no scene-text hub
     sf::Link<sf::SceneObject> playerSw;
     std::vector<sf::Link<SWDaugter>> swdw;
     sf::Link<Sw> sw;
@@ -43,8 +61,9 @@ public:
     int cellY() const { return int(posk.y); }
 
 private:
-    void pull(Act1LevManager& hub);
-    void endPull(Act1LevManager& hub, bool opened);
+    bool reachable(const Act1LevManager* hub, const LeverStand* stand) const;
+    void pull(Act1LevManager* hub, LeverStand* stand);
+    void endPull(Act1LevManager* hub, LeverStand* stand, bool opened);
 
     sf::Animator* anim = nullptr;
     sf::Animator* animp = nullptr;

@@ -47,13 +47,37 @@ std::vector<std::string> warnings(const sf::Json& r) {
 
 TEST(MapLevelRun, GrassLevelDiamondsTakenAndTheStonePushedOffTheLedge) {
     sf::Json r = runJson("level14", "level14_walk.txt");
-    EXPECT_TRUE(where(r, "Diamond").empty());
+    EXPECT_EQ(where(r, "Diamond").size(), 2u);   // the two on the start row; two more lie further on
     EXPECT_GT(count(r, "anim.play", "Diamond ddestroy"), 0);
     ASSERT_EQ(where(r, "Stone").size(), 1u);
-    EXPECT_TRUE(near(where(r, "Stone")[0], 22, 3));   // pushed along row 7 and down the gap beyond
+    EXPECT_TRUE(near(where(r, "Stone")[0], 22, 3));   // pushed along row 7 and down through the open gate
     EXPECT_EQ(where(r, "Grass").size(), 3u);
-    // The lever has no scene-text hub here, so it is never pulled and the gate stays open.
-    EXPECT_EQ(warnings(r), (std::vector<std::string>{"SWScript on \"Lever\": no hub linked; the lever cannot be pulled"}));
+    EXPECT_TRUE(warnings(r).empty());
+}
+
+// The lever stands by the level's own board: the player pulls it from the cell on its left,
+// the gate shuts (this lever's `fff` is off), and his input comes back when the pull ends.
+TEST(MapLevelRun, GrassLevelLeverPulledShutsTheGate) {
+    sf::Json r = runJson("level14", "level14_lever.txt", 160);
+    EXPECT_EQ(count(r, "sound", "Lever once leverpull"), 1);
+    EXPECT_EQ(count(r, "anim.state", "Lever New State 0"), 1);   // the pull ran to its end
+    EXPECT_TRUE(near(where(r, "Player")[0], 15, 6));             // and he walked on after it
+    for (const auto& o : r["objects"]) {
+        if (o["name"] == "Gate") {
+            EXPECT_EQ(o["sprite"]["name"], "gateClosed");
+        }
+        if (o["name"] == "Lever") {
+            EXPECT_EQ(o["behaviours"][0]["fields"]["swf"], true);
+        }
+        if (o["name"] != "LevelManager") continue;
+        const auto& rows = o["behaviours"][0]["fields"]["array2D"];
+        std::istringstream row(rows[rows.size() - 1 - 6].get<std::string>());
+        std::vector<std::string> codes;
+        for (std::string c; row >> c;) codes.push_back(c);
+        EXPECT_EQ(codes.at(22), "501");   // the gate cell, shut
+        EXPECT_EQ(o["behaviours"][0]["fields"]["almove"], true);
+    }
+    EXPECT_TRUE(warnings(r).empty());
 }
 
 TEST(MapLevelRun, FirstWallLevelBreaksARowAndTheWallAbove) {

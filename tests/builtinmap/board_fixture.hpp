@@ -46,7 +46,7 @@ public:
         const std::string dir = STONEFALL_CONTENT_DIR;
         g_->content.addTemplates("builtinmap_tiles", sf::readJsonFile(dir + "/templates/builtinmap_tiles.json"));
         for (const char* graph : {"mapwalker", "mine", "box", "actdiamond", "webcover", "grascover", "icecover",
-                                  "mapbreakwall"})
+                                  "mapbreakwall", "lever", "leverfigure"})
             g_->content.addGraph(sf::parseGraph(sf::readJsonFile(dir + "/animators/" + graph + ".json"), graph));
         sf::Json objs = sf::Json::array();
         const int h = int(layout.picture.size());

@@ -195,5 +195,81 @@ TEST(MapLeverGate, APullWithFffOnKeepsItOpen) {
     EXPECT_TRUE(g.playerAt(13, 4));
 }
 
+// The lever of a board with no scene-text hub: set in the rock at (13, 4), pulled by the player
+// from the cell on its left asking to go right, with his input off and his figure shown while
+// the pull lasts; the gate at (14, 4) follows it.
+MapBoardSpec leverSpec(Pic picture) {
+    MapBoardSpec s;
+    s.manager = "Level14Manager";
+    s.picture = std::move(picture);
+    s.objects = {{'G', {.type = "SWDaugter2",
+                        .animator = "",
+                        .fields = {{"SWitch", "Lever"}, {"swup", "gateShut"}, {"swser", "gateMoving"}, {"swdown", "gateOpen"}},
+                        .links = false}}};
+    s.extra.push_back({{"name", "Lever"},
+                       {"position", {13, 4, -1}},
+                       {"animator", "lever"},
+                       {"behaviours", sf::Json::array({{{"type", "SWScript"},
+                                                        {"fields", {{"board", "Manager"}, {"sw", "Sw"}, {"fff", false},
+                                                                    {"playerSw", "Figure"}}}}})}});
+    s.extra.push_back({{"name", "Figure"}, {"position", {12, 4, 1}}, {"animator", "leverfigure"}});
+    return s;
+}
+
+TEST(MapLever, PulledFromTheLeftAtRestWithTheInputOffWhileItLasts) {
+    GateGame g(leverSpec({"%%%%%%", "%..%G%", "%%%%%%"}));   // the player walks up from (11, 4)
+    g.putPlayer(11, 4);
+    SWScript& lever = g.beh<SWScript>("Lever");
+    auto& m = g.mgr();
+    EXPECT_TRUE(g.e().log().warnings().empty());
+    g.hold("d");
+    int frames = 0;
+    while (lever.swf && frames < 60) {
+        g.run(1);
+        ++frames;
+    }
+    g.release("d");
+    ASSERT_FALSE(lever.swf);
+    // Pulled only once he stood at rest beside it, not at the half point of his step.
+    EXPECT_TRUE(g.playerAt(12, 4));
+    EXPECT_GT(frames, 12);
+    EXPECT_FALSE(m.almove);
+    EXPECT_FALSE(g.player().sprite->enabled);
+    EXPECT_FLOAT_EQ(g.obj("Figure").position().z, SWScript::kFigureShown);
+    EXPECT_EQ(g.cell(13, 4), MapCell::Rock);   // the lever writes nothing into this board
+    // His input is off while the pull lasts; the gate reads the pull by the next frame.
+    g.hold("a");
+    g.run(20);
+    EXPECT_TRUE(g.playerAt(12, 4));
+    EXPECT_EQ(g.cell(14, 4), MapCell::ClosedGate);
+    g.run(30);
+    EXPECT_TRUE(lever.swf);
+    EXPECT_TRUE(m.almove);
+    EXPECT_TRUE(g.player().sprite->enabled);
+    EXPECT_FLOAT_EQ(g.obj("Figure").position().z, SWScript::kFigureHidden);
+    g.run(20);
+    EXPECT_TRUE(g.playerAt(11, 4));
+    EXPECT_EQ(g.cell(14, 4), MapCell::ClosedGate);
+}
+
+TEST(MapLever, NotPulledFromAnyOtherCellOrWay) {
+    struct Case {
+        const char* name;
+        Pic picture;
+        const char* key;
+    };
+    for (const Case& c : {Case{"left of it, asking left", {"%%%%%%", "%.@%G%", "%%%%%%"}, "a"},
+                          Case{"right of it", {"%%%%%%", "%%%%@.", "%%%%%%"}, "d"},
+                          Case{"below it", {"%%%%%%", "%%%%G%", "%%%@.%"}, "d"}}) {
+        SCOPED_TRACE(c.name);
+        GateGame g(leverSpec(c.picture));
+        g.hold(c.key);
+        g.run(40);
+        EXPECT_TRUE(g.beh<SWScript>("Lever").swf);
+        EXPECT_TRUE(g.mgr().almove);
+        EXPECT_FALSE(g.exists("G1") && g.cell(14, 4) == MapCell::ClosedGate);
+    }
+}
+
 }  // namespace
 }  // namespace stonefall
