@@ -231,8 +231,6 @@ std::vector<fs::path> solutionFiles() {
 const std::set<std::string> kWithoutSolution = {
     // The second hub's sample board has no diamond: nothing marks it finished.
     "secondhub",
-    // Built-in-map levels have no end; their solutions would expect the manager's fields.
-    "level1", "level14", "level2cdsm", "level2csd2", "level2csdm1", "level3laz", "level4pervuy",
 };
 
 }  // namespace
