@@ -270,6 +270,13 @@ void Content::readLooks(const json& l, const std::string& w) {
 }
 
 void Content::addScene(const std::string& name, int buildIndex, json data, fs::path file) {
+    // A scene added under a name already there takes its place: a test stands its own board in
+    // for a level of the game's content that a button loads by name.
+    for (auto& s : scenes_)
+        if (s.name == name) {
+            s = {name, buildIndex, std::move(file), std::move(data)};
+            return;
+        }
     scenes_.push_back({name, buildIndex, std::move(file), std::move(data)});
 }
 
