@@ -8,7 +8,8 @@ pkgs=(g++ cmake ninja-build nlohmann-json3-dev libcli11-dev
       pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
 if [ "$what" != play ]; then
     # xvfb-run gives the window's tests a display of their own.
-    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+    # python3 checks that the level pictures' scenes are what scripts/make_levels.py makes.
+    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
 fi
 if [ "$what" = clang ] || [ "$what" = fuzz ]; then
     pkgs+=(clang)

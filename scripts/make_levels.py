@@ -41,7 +41,8 @@ Glyphs of objects placed by hand (their cell is 0 in the level text; they write 
     F flame jet (right to left)   f flame jet (left to right)
     P pressure plate (its door two cells right)   Y bear door (opens at 0 bears alive)
 
-Run it from the repository's root: python3 scripts/make_levels.py [NAME ...] (all by default).
+Run it from the repository's root: python3 scripts/make_levels.py [NAME ...] (all by default);
+with --check it writes nothing and fails when content/ differs from what the pictures make.
 """
 
 import json
@@ -283,30 +284,46 @@ def solution(head, path):
     return "\n".join(lines + events) + "\n"
 
 
-def make(path):
+def outputs(path):
+    """The files a level picture makes, by path, with their text."""
     head, grid = parse(path)
     codes, includes, fields, walls, placed, start = build(head, grid)
     scene = scene_json(head, codes, includes, fields, walls, placed, start)
-    (SCENES / f"{head['scene']}.json").write_text(json.dumps(scene, indent=1) + "\n")
-    (TEXTS / f"{head.get('file', head['scene'])}.txt").write_text(level_text(codes))
+    out = {SCENES / f"{head['scene']}.json": json.dumps(scene, indent=1) + "\n",
+           TEXTS / f"{head.get('file', head['scene'])}.txt": level_text(codes)}
     if "solve" in head:
-        SOLUTIONS.mkdir(exist_ok=True)
-        (SOLUTIONS / f"{head['scene']}.input").write_text(solution(head, path))
-    return head["scene"]
+        out[SOLUTIONS / f"{head['scene']}.input"] = solution(head, path)
+    return head["scene"], out
 
 
 def main(argv):
-    names = argv[1:]
+    # --check writes nothing: it fails when a scene, level text or solution in content/ is not
+    # what its picture makes (a picture edited without running the script, or a file edited by
+    # hand that the next run would overwrite).
+    check = "--check" in argv[1:]
+    names = [a for a in argv[1:] if a != "--check"]
     paths = [SOURCES / f"{n}.level" for n in names] if names else sorted(SOURCES.glob("*.level"))
+    stale = []
     try:
         for p in paths:
             if not p.exists():
                 raise LevelError(f"{p}: no such level picture")
-            print("wrote", make(p))
+            name, out = outputs(p)
+            for file, text in out.items():
+                if check:
+                    if not file.exists() or file.read_text() != text:
+                        stale.append(f"{file.relative_to(ROOT)} is not what {p.relative_to(ROOT)} makes")
+                else:
+                    file.parent.mkdir(exist_ok=True)
+                    file.write_text(text)
+            if not check:
+                print("wrote", name)
     except (LevelError, json.JSONDecodeError) as e:
         print(f"make_levels: {e}", file=sys.stderr)
         return 1
-    return 0
+    for line in stale:
+        print(f"make_levels: {line}; run python3 scripts/make_levels.py", file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
