@@ -12,6 +12,7 @@
 #include "builtinmap/prototype.hpp"
 #include "builtinmap/sprite_walker.hpp"
 #include "builtinmap/stones.hpp"
+#include "builtinmap/vertical_snake.hpp"
 
 namespace stonefall {
 
@@ -35,6 +36,7 @@ void registerBuiltinmap(sf::Registry& registry) {
     registry.add<SWDaugter2>("SWDaugter2");
     registry.add<NewBehaviourScript1>("NewBehaviourScript1");
     registry.add<Actor>("Actor");
+    registry.add<SnakeVer5>("SnakeVer5");
 }
 
 }  // namespace stonefall

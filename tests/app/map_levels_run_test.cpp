@@ -208,3 +208,27 @@ TEST(MapLevelRun, HalfStepWalkerLevelsWalkRight) {
         EXPECT_TRUE(warnings(r).empty()) << warnings(r).front();
     }
 }
+
+// The half-step walker level's two snakes patrol their shafts: each keeps its column and stays
+// between the rock above and below, and the first is a cell down half a second in.
+TEST(MapLevelRun, VerticalSnakesPatrolTheirShafts) {
+    struct Shaft {
+        float x, low, high;
+    };
+    const Shaft shafts[] = {{13, 10, 12}, {23, 3, 8}};
+    for (const int frames : {31, 95, 200, 400}) {
+        SCOPED_TRACE(frames);
+        sf::Json r = runJson("level15", "idle.txt", frames);
+        const auto snakes = where(r, "Snake");
+        ASSERT_EQ(snakes.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_FLOAT_EQ(snakes[i][0], shafts[i].x);
+            EXPECT_GE(snakes[i][1], shafts[i].low);
+            EXPECT_LE(snakes[i][1], shafts[i].high);
+        }
+        if (frames == 31) {
+            EXPECT_TRUE(near(snakes[0], 13, 10));   // down first, a cell in half a second
+        }
+        EXPECT_TRUE(warnings(r).empty());
+    }
+}

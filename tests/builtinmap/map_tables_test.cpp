@@ -8,11 +8,15 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "builtinmap/cells.hpp"
 #include "builtinmap/maps/tables.hpp"
+#include "platform/engine.hpp"
+#include "support/game_fixture.hpp"
 
 namespace stonefall {
 namespace {
@@ -187,6 +191,75 @@ TEST(MapTables, ShipsRowIsOpenEdgeToEdge) {
     const MapTable& t = maps::map2ships;
     for (int x = 0; x < t.width; ++x)
         EXPECT_EQ(t.at(x, 32), x == 1 ? int(MapCell::Player) : int(MapCell::Empty)) << x;
+}
+
+}  // namespace
+}  // namespace stonefall
+
+namespace stonefall {
+namespace {
+
+// Each of the 23 tables as its level plays it: the scene of the level, started, puts the player
+// on a cell of open cave (his code or Empty) with at least one way out that he may take, and
+// the board is the size of its table. The start is the manager's own, not the inventory's, so
+// a level whose data sends him into rock fails here.
+struct LevelStart {
+    const char* scene;
+    const char* table;
+    const char* target = "pospl";   // the field that holds where the player stands
+};
+
+TEST(MapTables, EveryLevelStartsInOpenCaveWithAWayOut) {
+    const std::vector<LevelStart> levels{
+        {"level1", "map1"},           {"level14", "map14"},         {"level2csd2", "map2csd2"},
+        {"level2csdm1", "map2csdm1"}, {"level2cdsm", "map2cdsm"},   {"level3laz", "map3laz"},
+        {"level4pervuy", "map4pervuy"}, {"level3tel", "map3tel"},   {"level41mod", "map41mod"},
+        {"level2ships", "map2ships"}, {"level2csdm221", "map2csdm221"}, {"level2pref", "map2pref"},
+        {"level13", "map13"},         {"level16", "map16"},         {"level17", "map17"},
+        {"level3egdlaz2", "map3egdlaz2"}, {"level3pref", "map3pref"}, {"level3te2", "map3te2"},
+        {"level12", "map12"},         {"level15", "map15"},         {"level3lazm", "map3lazm"},
+        {"level3", "map3box"},        {"level4", "map3box"},        {"proto", "mapproto", "pos"},
+    };
+    std::set<std::string_view> covered;
+    for (const LevelStart& l : levels) {
+        SCOPED_TRACE(l.scene);
+        const MapTable* t = findMapTable(l.table);
+        ASSERT_NE(t, nullptr);
+        covered.insert(t->name);
+        auto g = testing::TestGame::withGameContent();
+        g->e().loadSceneNow(l.scene);
+        g->run(1);
+        sf::Json board, at;
+        for (const auto& o : g->e().objects()) {
+            for (const auto& b : o->behaviours()) {
+                const sf::FieldInfo* f = b->typeInfo() ? b->typeInfo()->field("array2D") : nullptr;
+                if (f) board = f->get(*b);
+                const sf::FieldInfo* p = b->typeInfo() ? b->typeInfo()->field(l.target) : nullptr;
+                if (p) at = p->get(*b);
+            }
+        }
+        ASSERT_TRUE(board.is_array());
+        ASSERT_TRUE(at.is_array());
+        ASSERT_EQ(int(board.size()), t->height);
+        // The dump's rows run from the top down, one number a cell.
+        auto cell = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= t->width || y >= t->height) return MapCell::Rock;
+            std::istringstream row(board[std::size_t(t->height - 1 - y)].get<std::string>());
+            int v = 0;
+            for (int i = 0; i <= x; ++i) row >> v;
+            return MapCell(v);
+        };
+        const int sx = int(at[0].get<float>()), sy = int(at[1].get<float>());
+        const MapCell c = cell(sx, sy);
+        EXPECT_TRUE(c == MapCell::Player || c == MapCell::Empty) << sx << "," << sy << " holds " << int(c);
+        int ways = 0;
+        for (const auto& [dx, dy] : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+            const MapCell n = cell(sx + dx, sy + dy);
+            ways += n == MapCell::Empty || n == MapCell::Soil || n == MapCell::Diamond;
+        }
+        EXPECT_GT(ways, 0) << "no way out of " << sx << "," << sy;
+    }
+    EXPECT_EQ(covered.size(), mapTables().size());
 }
 
 }  // namespace
