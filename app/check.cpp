@@ -10,6 +10,7 @@
 
 #include "app/register_all.hpp"
 #include "platform/engine.hpp"
+#include "shell/scene_operations.hpp"
 
 namespace stonefall {
 
@@ -17,25 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The button operations that open a scene, and the scene each opens: the menus' own and the
-// pause and exit screens'. A level button's operation is named as its level.
+// The button operations that open a scene, and the scene each opens: the shell's own table of
+// the menus' and pause menus' operations, and the level buttons, each named as its level.
 const std::map<std::string, std::string>& sceneOperations() {
     static const std::map<std::string, std::string> ops = [] {
-        std::map<std::string, std::string> m = {
-            {"PreMain", "PreMain"},     {"Privacy", "Privacy"},       {"menu", "Main"},
-            {"angkor", "preang"},       {"angkor1", "preang1"},       {"angkor2", "preang2"},
-            {"angkor3", "preang3"},     {"castle", "precsd"},         {"egypt", "preeg"},
-            {"zima", "prewd"},          {"MainMenu", "preang"},       {"MainMenu1", "preang1"},
-            {"MainMenu2", "preang2"},   {"MainMenu3", "preang3"},     {"firstscene", "azt1"},
-            {"secondscene", "azt2"},    {"secondsceneU", "2u"},       {"secondsceneV", "2v"},
-            {"thirdscene", "3"},
-        };
-        for (const char* level :
-             {"azt1", "azt2", "azt3", "azt4", "azt5", "azt6", "azt7", "b1",   "b2",   "b3",   "b4",   "b5",
-              "b6",   "b7",   "c1",   "c2",   "c3",   "c4",   "c5",   "c6",   "c7",   "d1",   "d2",   "d3",
-              "d4",   "d5",   "d6",   "d7",   "csd8", "egd1", "egd2", "egd3", "egd4", "egd5", "egd6", "egd7",
-              "egd8", "wd1",  "wd2",  "wd3",  "wd4",  "wd5",  "wd6",  "wd7",  "wd8"})
-            m[level] = level;
+        std::map<std::string, std::string> m;
+        for (const SceneOperation& o : kSceneOperations) m.emplace(o.op, o.scene);
+        for (const SceneName& level : kLevelScenes) m.emplace(level.text, level.text);
         return m;
     }();
     return ops;

@@ -16,9 +16,9 @@ void playPressAnimation(sf::Behaviour& b) {
 
 // ---- UIManag ----------------------------------------------------------------------------------
 
-template <SceneName... Scenes>
-void UIManag::describeLevels(sf::Describer<UIManag>& d) {
-    (d.op(Scenes.text, &UIManag::openLevel<Scenes>), ...);
+template <std::size_t... I>
+void UIManag::describeLevels(sf::Describer<UIManag>& d, std::index_sequence<I...>) {
+    (d.op(kLevelScenes[I].text, &UIManag::openLevel<kLevelScenes[I]>), ...);
 }
 
 void UIManag::describe(sf::Describer<UIManag>& d) {
@@ -37,13 +37,7 @@ void UIManag::describe(sf::Describer<UIManag>& d) {
         .op("castle", &UIManag::castle)
         .op("egypt", &UIManag::egypt)
         .op("zima", &UIManag::zima);
-    describeLevels<"azt1", "azt2", "azt3", "azt4", "azt5", "azt6", "azt7",  //
-                   "b1", "b2", "b3", "b4", "b5", "b6", "b7",                //
-                   "c1", "c2", "c3", "c4", "c5", "c6", "c7",                //
-                   "d1", "d2", "d3", "d4", "d5", "d6", "d7",                //
-                   "csd8",                                                  //
-                   "egd1", "egd2", "egd3", "egd4", "egd5", "egd6", "egd7", "egd8",
-                   "wd1", "wd2", "wd3", "wd4", "wd5", "wd6", "wd7", "wd8">(d);
+    describeLevels(d, std::make_index_sequence<kLevelScenes.size()>());
 }
 
 void UIManag::start() {

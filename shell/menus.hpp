@@ -1,20 +1,12 @@
 #pragma once
 #include <cstddef>
 
+#include <utility>
+
 #include "platform/engine.hpp"
+#include "shell/scene_operations.hpp"
 
 namespace stonefall {
-
-// A scene name carried as a template argument, so that each level button gets an operation of
-// its own, named as the scene it opens.
-struct SceneName {
-    char text[8]{};
-    template <std::size_t N>
-    constexpr SceneName(const char (&s)[N]) {  // NOLINT: made from literals on purpose
-        static_assert(N <= sizeof text, "scene names of level buttons are short");
-        for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
-    }
-};
 
 // One per menu scene: the operations its buttons are bound to. Every load replaces the scene
 // and leaves the time scale and the level statics as they are.
@@ -48,8 +40,8 @@ public:
     }
 
 private:
-    template <SceneName... Scenes>
-    static void describeLevels(sf::Describer<UIManag>& d);
+    template <std::size_t... I>
+    static void describeLevels(sf::Describer<UIManag>& d, std::index_sequence<I...>);
 
     sf::SoundSource* maudio = nullptr;
 };

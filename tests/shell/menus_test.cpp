@@ -386,3 +386,25 @@ TEST(MenuContent, TitlesOtherButtons) {
     EXPECT_TRUE(e.app().quitRequested);
     EXPECT_TRUE(e.log().warnings().empty()) << e.log().warnings().front();
 }
+
+// The content check reads the shell's table of scene-opening operations: each entry must say
+// what its button really does, on the menu manager or on the pause menu.
+TEST(SceneOperations, TheTableNamesTheSceneEachOperationOpens) {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const SceneOperation& o : stonefall::kSceneOperations) all.emplace_back(o.op, o.scene);
+    for (const SceneName& l : stonefall::kLevelScenes) all.emplace_back(l.text, l.text);
+    for (const auto& [op, target] : all) {
+        SCOPED_TRACE(op);
+        MenuGame g;
+        if (!g.content.scene(target)) g.content.addScene(target, 90, scene({{{"name", "Arrived " + target}}}));
+        const sf::TypeInfo* menu = g.registry.find("UIManag");
+        const std::string host = menu->op(op) ? "UIManag" : "PauseMenu";
+        g.load(scene({uiManag(true), {{"name", "PauseMenu"}, {"behaviours", Json::array({{{"type", "PauseScript"}}})}},
+                      button("B", host, op)}),
+               "Menu");
+        g.run(1);
+        g.press("B");
+        g.run(1);
+        EXPECT_EQ(g.e().activeSceneName(), target);
+    }
+}
