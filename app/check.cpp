@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/check_levels.hpp"
 #include "app/register_all.hpp"
 #include "platform/engine.hpp"
 #include "shell/scene_operations.hpp"
@@ -105,8 +106,10 @@ int checkContent(const fs::path& dir, std::ostream& out) {
     for (const auto& name : names) {
         const sf::SceneFile* scene = content.scene(name);
         buildScene(content, registry, *scene, f);
+        checkLevelData(content, registry, name, f.problems);
         walk(content, scene->data, scene->file.empty() ? name : scene->file.string(), "", f);
     }
+    checkMapTables(f.problems);
     std::error_code ec;
     if (fs::is_directory(dir / "templates", ec)) {
         std::set<fs::path> files;
