@@ -178,17 +178,23 @@ void drawBoard(sf::Engine& engine, ViewState& state, ScreenGrid& g, int top, int
     const int cols = g.cols();
     const int left = int(std::lround(centre.x)) - cols / 2;
     const int upper = int(std::lround(centre.y)) + rows / 2;
-    std::vector<float> depth(std::size_t(cols) * std::size_t(std::max(rows, 0)), 1e9f);
+    // Per cell what is drawn there so far: a look in front beats any z, then the nearest z.
+    struct Depth {
+        bool front = false;
+        float z = 1e9f;
+    };
+    std::vector<Depth> depth(std::size_t(cols) * std::size_t(std::max(rows, 0)));
     for (const auto& o : engine.objects()) {
         if (!drawn(*o) || o->onScreenLayer()) continue;
         any = true;
         int cx = int(std::lround(o->position().x)) - left;
         int cy = upper - int(std::lround(o->position().y));
         if (cx < 0 || cy < 0 || cx >= cols || cy >= rows) continue;
-        float& z = depth[std::size_t(cy) * std::size_t(cols) + std::size_t(cx)];
-        if (o->position().z > z) continue;
-        z = o->position().z;
+        Depth& d = depth[std::size_t(cy) * std::size_t(cols) + std::size_t(cx)];
         const ViewState::Resolved& r = state.resolve(engine.content(), o->sprite->sprite);
+        const bool front = r.look && r.look->front;
+        if (d.front > front || (d.front == front && o->position().z > d.z)) continue;
+        d = {front, o->position().z};
         g.set(cx, top + cy, r.glyph, r.color);
     }
 }

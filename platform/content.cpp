@@ -264,6 +264,10 @@ void Content::readLooks(const json& l, const std::string& w) {
         if (v.contains("glyph")) look.glyph = str(v, "glyph", w, "/" + k);
         if (v.contains("color")) look.color = str(v, "color", w, "/" + k);
         if (v.contains("name")) look.name = str(v, "name", w, "/" + k);
+        if (v.contains("front")) {
+            if (!v["front"].is_boolean()) fail(w, "/" + k + "/front", "expected true or false");
+            look.front = v["front"].get<bool>();
+        }
         looks[k] = look;
     }
     looks_ = std::move(looks);

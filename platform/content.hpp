@@ -18,6 +18,9 @@ struct Look {
     std::string glyph = "?";
     std::string color = "white";
     std::string name;   // what the thing is, for a view's legend ("stone", "purple diamond")
+    // Drawn over whatever shares its cell in a view of one character a cell, whatever its z: the
+    // player, who would else vanish into an open gate or a web the pictures show him through.
+    bool front = false;
 };
 
 struct SceneFile {

@@ -275,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"name": "walker", "start": "idle", "states": ["idle", {"name": "walk", "length": "long"}]})",
                 "Good", "/states/1/length"},
         BadFile{"LookWithoutAGlyphString", "looks.json", R"({"wall": {"glyph": 5}})", "Good", "/wall/glyph"},
+        BadFile{"LookInFrontNotTrueOrFalse", "looks.json", R"({"wall": {"glyph": "#", "front": "yes"}})", "Good",
+                "/wall/front"},
         BadFile{"SettingsOfTheWrongKind", "settings.json", R"({"ads": {"appId": 4}})", "Good", "/ads/appId"},
         BadFile{"NumberTooLargeForAnyType", "scenes/bad.json",
                 "{\"name\": \"Bad\", \"buildIndex\": 1,\n \"objects\": [{\"name\": \"x\", \"position\": [1e999, 0]}]}", "Good",

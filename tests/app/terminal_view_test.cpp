@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "app/register_all.hpp"
 #include "app/terminal_view.hpp"
 #include "app_support.hpp"
+#include "checkpoint/level_statics.hpp"
+#include "support/game_fixture.hpp"
 
 namespace {
 
@@ -47,7 +50,8 @@ struct ViewScene {
                                     "blank": {"glyph": "", "color": "red"},
                                     "block": {"glyph": "\u2588", "color": "blue"},
                                     "double": {"glyph": "<>", "color": "green"},
-                                    "hero2": {"glyph": "@", "color": "red", "name": "the hero"}})");
+                                    "hero2": {"glyph": "@", "color": "red", "name": "the hero"},
+                                    "front": {"glyph": "P", "front": true}})");
         content = sf::Content::load(dir.path());
         stonefall::registerAll(registry);
         engine = std::make_unique<sf::Engine>(content, registry);
@@ -98,6 +102,22 @@ TEST(RenderFrame, DrawsTheNearestZOnTopAroundTheCamera) {
                                                                                "  @#  #",
                                                                                "       ",
                                                                                "     # "}));
+    }
+}
+
+// A look drawn in front shows over what shares its cell whatever the z and the order made; else
+// the nearest z wins.
+TEST(RenderFrame, ALookInFrontShowsOverWhatSharesItsCell) {
+    for (bool frontFirst : {true, false}) {
+        SCOPED_TRACE(frontFirst ? "made first" : "made last");
+        sf::Json objects = sf::Json::array({{{"name", "Camera"}, {"position", {0, 0, -10}}, {"camera", true}}});
+        sf::Json front = at("P", "front", {0, 0, 5});
+        if (frontFirst) objects.push_back(front);
+        objects.push_back(at("near", "wall", {0, 0, -3}));
+        objects.push_back(at("nearer", "hero", {0, 0, -4}));
+        if (!frontFirst) objects.push_back(front);
+        ViewScene v(objects);
+        EXPECT_EQ(columns(boardRows(v, 21, 5), 8, 5)[2], "  P  ");
     }
 }
 
@@ -266,6 +286,45 @@ TEST(GameLooks, EveryGlyphNamesOneKindOfThing) {
             << "content/looks.json: \"" << sprite << "\" (" << look.name << ") has the glyph \"" << first
             << "\" of \"" << it->second.second << "\" (" << it->second.first
             << "): give it a glyph no other kind of thing has, or the same name if it is the same thing";
+    }
+}
+
+// Levels wider or taller than the screen scroll with the camera: walked round, the player stays
+// on the board rows at the usual and at a small terminal size.
+TEST(RenderLevels, ThePlayerStaysInSightInLevelsLargerThanTheScreen) {
+    // Each held a while in turn: right, down, left, up, right.
+    const std::string walk = "0 screen 1080 1920\n"
+                             "100 key d down\n400 key d up\n400 key s down\n500 key s up\n"
+                             "500 key a down\n800 key a up\n800 key w down\n900 key w up\n900 key d down\n";
+    for (const char* scene : {"csd8", "secondhub", "level1"}) {
+        for (auto [cols, rows] : {std::pair{80, 24}, std::pair{40, 12}}) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(cols) + " x " + std::to_string(rows));
+            stonefall::resetCheckpointStatics();
+            auto g = stonefall::testing::TestGame::withGameContent();
+            sf::InputScript script = sf::InputScript::parse(walk, "walk");
+            sf::Engine& e = g->e();
+            e.setInputSource(&script);
+            e.loadSceneNow(scene);
+            stonefall::ViewState state;
+            int seen = 0, missed = 0;
+            std::string lastMiss;
+            for (int f = 1; f <= 1200; ++f) {
+                e.step(1.0f / 60.0f);
+                if (f % 10 || e.activeSceneName() != scene) continue;
+                std::vector<std::string> l = stonefall::composeScreen(e, state, cols, rows).lines();
+                bool inSight = false;
+                for (int y = 1; y < rows - 1; ++y) inSight = inSight || l[std::size_t(y)].find('@') != std::string::npos;
+                if (inSight) {
+                    ++seen;
+                } else {
+                    ++missed;
+                    lastMiss.clear();
+                    for (const auto& line : l) lastMiss += line + "\n";
+                }
+            }
+            EXPECT_GT(seen, 50);
+            EXPECT_EQ(missed, 0) << lastMiss;
+        }
     }
 }
 
@@ -488,12 +547,20 @@ private:
 // The program on the slave side of a pseudo-terminal; the test types on the master.
 class PlaySession {
 public:
-    explicit PlaySession(const std::vector<std::string>& args, int cols = 100, int rows = 40) : screen_(cols, rows) {
+    // `env`: NAME=VALUE settings for the program; NO_COLOR is unset unless one sets it.
+    explicit PlaySession(const std::vector<std::string>& args, int cols = 100, int rows = 40,
+                         const std::vector<std::string>& env = {})
+        : screen_(cols, rows) {
         winsize size{};
         size.ws_row = (unsigned short)rows;
         size.ws_col = (unsigned short)cols;
         pid_ = forkpty(&fd_, nullptr, nullptr, &size);
         if (pid_ == 0) {
+            unsetenv("NO_COLOR");
+            for (const std::string& v : env) {
+                auto eq = v.find('=');
+                setenv(v.substr(0, eq).c_str(), v.substr(eq + 1).c_str(), 1);
+            }
             std::vector<char*> argv;
             std::string binary = STONEFALL_BINARY;
             argv.push_back(binary.data());
@@ -680,6 +747,53 @@ TEST(PlayInATerminalMenus, NewGameAsksFirst) {
     EXPECT_TRUE(play.readUntil([&] { return play.shows("(? closes)"); }, 5)) << play.picture();
     play.type("?q");
     EXPECT_EQ(play.exitCode(10), 0);
+}
+
+// The title's Quit button ends the program as q does.
+TEST(PlayInATerminalMenus, TheQuitButtonGivesTheTerminalBack) {
+    TempDir dir;
+    PlaySession play({"play", "--content", STONEFALL_CONTENT_DIR, "--prefs", (dir.path() / "p.json").string()}, 80, 24);
+    ASSERT_TRUE(play.readUntil([&] { return play.shows("] Quit"); }, 10)) << play.picture();
+    std::string all = play.picture();
+    std::size_t at = all.find("] Quit");
+    ASSERT_GE(at, 2u);
+    ASSERT_EQ(all[at - 2], '[') << all;
+    play.type(std::string(1, all[at - 1]));
+    EXPECT_EQ(play.exitCode(10), 0) << play.picture();
+    play.expectTerminalGivenBack();
+}
+
+// Colour unless NO_COLOR holds something or --no-color is given.
+TEST(PlayInATerminalColours, ColourFollowsNoColorAndTheFlag) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra, env;
+        bool colour;
+    };
+    const Case cases[] = {
+        {"plain", {}, {}, true},
+        {"flag", {"--no-color"}, {}, false},
+        {"NO_COLOR=1", {}, {"NO_COLOR=1"}, false},
+        {"NO_COLOR empty", {}, {"NO_COLOR="}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<std::string> args = playArgs(dir, "Sample");
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        PlaySession play(args, 80, 24, c.env);
+        ASSERT_TRUE(play.readUntil([&] { return play.walkerColumn() >= 0; }, 10)) << play.picture();
+        play.bytesWithin(0.2);
+        // A colour is ESC [ 3x m or ESC [ 9x m; the reset ESC [ 0 m is no colour.
+        bool coloured = false;
+        const std::string& out = play.output();
+        for (std::size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1))
+            coloured = coloured || (i + 4 < out.size() && (out[i + 2] == '3' || out[i + 2] == '9') &&
+                                    std::isdigit(static_cast<unsigned char>(out[i + 3])) && out[i + 4] == 'm');
+        EXPECT_EQ(coloured, c.colour);
+        play.type("q");
+        EXPECT_EQ(play.exitCode(10), 0);
+    }
 }
 
 // Every way out gives the terminal back: a hang-up, a kill, an interrupt and a crash end the
