@@ -24,6 +24,8 @@ PAL = {
     "blue": "#3a7bd5", "bluehi": "#9cc7ff", "cyan": "#34c6d8", "cyanhi": "#b6f4ff",
     "ice": "#a9e4f5", "icehi": "#e9fbff", "skin": "#f2c79b", "shirt": "#2f8fd8",
     "dark": "#2b2836", "back": "#3a3344", "backhi": "#463e52", "white": "#f4f1ea",
+    "sand": "#d9b35f", "sandhi": "#f0d38a", "sanddark": "#9c7634",
+    "snow": "#dfe9f2", "snowhi": "#ffffff", "snowdark": "#8fa6bd",
     "fire": "#ff6a1f", "firehi": "#ffd34d", "snake": "#4fae3a", "snakehi": "#a9e05a",
 }
 
@@ -60,6 +62,24 @@ def back(_):
 
 def rock(_):
     return tile(PAL["dark"], PAL["rock"], f'<path d="M10 50L24 30L36 44L50 22" fill="none" {stroke(3)}/>')
+
+
+def ground(world):
+    """The desert's and the winter's own tiles: edge, floor, rock and brick."""
+    c, h, d = PAL[world], PAL[world + "hi"], PAL[world + "dark"]
+
+    def draw(name):
+        if "Edge" in name:
+            return tile(d, c, f'<circle cx="20" cy="22" r="4" fill="{h}"/><circle cx="44" cy="40" r="5" fill="{h}"/>')
+        if "Back" in name:
+            return tile(PAL["back"], PAL["backhi"], f'<path d="M8 50Q20 44 32 50T56 50" fill="none" stroke="{d}" stroke-width="2"/>')
+        if "Brick" in name:
+            bricks = "".join(f'<path d="M0 {y}H64" {stroke(2)}/>' for y in (21, 42))
+            bricks += "".join(f'<path d="M{x} {y0}V{y1}" {stroke(2)}/>'
+                              for x, y0, y1 in ((32, 0, 21), (16, 21, 42), (48, 21, 42), (32, 42, 64)))
+            return tile(c, h, bricks)
+        return tile(c, h, f'<path d="M10 50L24 30L36 44L50 22" fill="none" {stroke(3)}/>')
+    return draw
 
 
 def stone(_):
@@ -386,6 +406,9 @@ FAMILIES = [
     ("mapwalkerLeft", walker("Left")), ("mapwalkerRight", walker("Right")),
     ("mapwalkerUp", walker("Up")), ("mapwalkerDown", walker("Down")),
     ("walker", person("shirt")), ("player", person("shirt")), ("richar", knight),
+    ("sandEdge", ground("sand")), ("sandBack", ground("sand")), ("sandRock", ground("sand")),
+    ("sandBrick", ground("sand")), ("snowEdge", ground("snow")), ("snowBack", ground("snow")),
+    ("snowRock", ground("snow")), ("snowBrick", ground("snow")),
     ("caveEdge", edge), ("caveBack", back), ("caveRock", rock), ("wall", wall),
     ("breakwall2", breakwall("red")), ("breakwall", breakwall("earth")),
     ("boxTnt", tnt), ("box2", box("stone")), ("box", box("wood")),

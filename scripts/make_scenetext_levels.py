@@ -61,7 +61,15 @@ def panel(name, text, parent=None, active=False, button=None, behaviours=None):
     return o
 
 
-def frame_objects(player, caption_text):
+# Each world's own tiles: the templates of the edge, the floor and the rock, and the six
+# pictures a rock tile picks from.
+TILES = {
+    "egd": ("scenetext_tiles_desert", "sand", ["sandRock", "sandRock", "sandBrick", "sandRock", "sandBrick", "sandRock"]),
+    "wd": ("scenetext_tiles_winter", "snow", ["snowRock", "snowRock", "snowBrick", "snowRock", "snowBrick", "snowRock"]),
+}
+
+
+def frame_objects(player, caption_text, world):
     px, py = player
     ui = [
         {"name": "PauseMenu", "ui": True,
@@ -91,8 +99,8 @@ def frame_objects(player, caption_text):
         {"name": "Player", "position": [px, py, -2], "sprite": "player", "animator": "player"},
         {"name": "LevManager", "behaviours": [{"type": "Act1LevManager", "fields": {
             "player": "Player", "sw": "Sw", "pscrpt": "PauseMenu", "mcamera": "Main Camera",
-            "edgewall": "edgewall", "wall": "wall", "backgr": "backgr", "speed": 4,
-            "wallar": ["caveRock", "caveRock", "wall", "caveRock", "wall", "caveRock"],
+            "edgewall": TILES[world][1] + "Edge", "wall": TILES[world][1] + "Rock",
+            "backgr": TILES[world][1] + "Back", "speed": 4, "wallar": TILES[world][2],
             "almove": True}}]},
         {"name": "Figure", "position": [px - 5, py, -2], "sprite": "player"},
         {"name": "Door", "position": [px - 2, py + 1, -1], "sprite": "door"},
@@ -157,7 +165,7 @@ def build(level):
     for dx in range(1, 6):
         assert cells.get((player[0] - dx, player[1])) == ".", name + ": walk-in corridor blocked"
 
-    objs = frame_objects(player, level.get("caption", "Red diamonds"))
+    objs = frame_objects(player, level.get("caption", "Red diamonds"), world)
     count = {}
 
     def add(base, template, x, y, z=-1, fields=None, typ=None):
@@ -235,7 +243,7 @@ def build(level):
             add("Lever", "lever", x, y, fields={"playerSw": fig, "swdw": gates}, typ="SWScript")
 
     diamonds = sum(1 for ch in cells.values() if ch in "Dc")
-    includes = ["scenetext_tiles", "scenetext_diamonds", "scenetext_covers"]
+    includes = [TILES[world][0], "scenetext_diamonds", "scenetext_covers"]
     used = set(cells.values())
     if used & set("oO"):
         includes.append("scenetext_stones")
