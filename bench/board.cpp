@@ -187,6 +187,9 @@ BENCHMARK_CAPTURE(BM_Level, csd8, "csd8");
 BENCHMARK_CAPTURE(BM_Level, secondhub, "secondhub");
 BENCHMARK_CAPTURE(BM_Level, level1, "level1");
 BENCHMARK_CAPTURE(BM_Level, hazards, "hazards");
+BENCHMARK_CAPTURE(BM_Level, level3, "level3");
+BENCHMARK_CAPTURE(BM_Level, level15, "level15");
+BENCHMARK_CAPTURE(BM_Level, proto, "proto");
 
 // Keeps each benchmark's CPU time per frame and its object count for the closing table.
 class TableReporter : public benchmark::ConsoleReporter {
