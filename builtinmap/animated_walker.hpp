@@ -57,7 +57,7 @@ public:
 
     void start() override {
         takeAnimator();
-        showOnPlayer(r1, "r1");
+        this->showOnPlayer(r1, "r1");
         this->startShared();
     }
 
@@ -74,20 +74,6 @@ public:
     sf::Engine& hubEngine() const { return this->engine(); }
     // A write outside the board is ignored.
     void setCell(int x, int y, MapCell c) { this->array2D.set(x, y, c); }
-
-    // Shows one of the manager's sprites on the player; `field` names it in the warning when it
-    // is not set. Pushers show `r2` and `l2` this way, breaking walls `l2`, `u2` and `d2`.
-    void showOnPlayer(const std::string& sprite, const char* field) {
-        sf::SceneObject* p = this->player.get();
-        if (!p) return;   // startShared() warns about the missing player
-        if (sprite.empty()) {
-            this->warnOnce(std::string("sprite ") + field,
-                           std::string("the sprite \"") + field + "\" is not set; the player keeps his picture");
-            return;
-        }
-        if (!p->sprite) p->sprite.emplace();
-        p->sprite->sprite = sprite;
-    }
 
     int verticalSteps() const { return this->k; }
     float glideSpeed() const { return speed; }

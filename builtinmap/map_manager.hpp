@@ -44,6 +44,21 @@ public:
     // size, and the board is solid rock).
     bool boardFromTable() const { return fromTable_; }
 
+    // Shows one of the manager's sprites on the player; `field` names it in the warning when it
+    // is not set. Sprite walkers show every step this way; on animated walker levels pushers
+    // show `r2` and `l2`, breaking walls `l2`, `u2` and `d2`.
+    void showOnPlayer(const std::string& sprite, const char* field) {
+        sf::SceneObject* p = player.get();
+        if (!p) return;   // startShared() warns about the missing player
+        if (sprite.empty()) {
+            this->warnOnce(std::string("sprite ") + field,
+                           std::string("the sprite \"") + field + "\" is not set; the player keeps his picture");
+            return;
+        }
+        if (!p->sprite) p->sprite.emplace();
+        p->sprite->sprite = sprite;
+    }
+
     // The shared part of the describe() table; each design adds its own fields after it.
     static void describeShared(sf::Describer<Derived>& d) {
         using B = MapManagerBase;

@@ -5,6 +5,7 @@
 #include "builtinmap/cells.hpp"
 #include "builtinmap/map_manager.hpp"
 #include "platform/engine.hpp"
+#include "shell/camera_limits.hpp"
 #include "shell/keypad_dir.hpp"
 #include "shell/swipe.hpp"
 
@@ -71,7 +72,7 @@ public:
             anim_ = p && p->animator ? &*p->animator : nullptr;
         }
         if (!this->sw.get()) this->warnOnce("sw", "no swipe detector is linked; only the keys move the player");
-        show(r1, "r1");
+        this->showOnPlayer(r1, "r1");
         this->startShared();
     }
 
@@ -87,11 +88,7 @@ public:
         arrival();
     }
 
-    static sf::Vec3 cameraTarget(sf::Vec3 p, float z) {
-        const float x = p.x <= kCameraMinX ? kCameraMinX : p.x >= kCameraMaxX ? kCameraMaxX : p.x;
-        const float y = p.y > kCameraMinY ? p.y : kCameraMinY;
-        return {x, y, z};
-    }
+    static sf::Vec3 cameraTarget(sf::Vec3 p, float z) { return cameraWithin(p, z, kCameraMinX, kCameraMaxX, kCameraMinY); }
 
     bool playerAtRest() const {
         const sf::SceneObject* p = this->player.get();
@@ -112,18 +109,6 @@ protected:
 private:
     bool asked(KeypadDir d) const { return directionInput(this->engine(), this->sw.get(), d); }
     bool ready(KeypadDir d) const { return fg && asked(d) && playerAtRest(); }
-
-    void show(const std::string& sprite, const char* field) {
-        sf::SceneObject* p = this->player.get();
-        if (!p) return;   // the shared start warns about the missing player
-        if (sprite.empty()) {
-            this->warnOnce(std::string("sprite ") + field,
-                           std::string("the sprite \"") + field + "\" is not set; the player keeps his picture");
-            return;
-        }
-        if (!p->sprite) p->sprite.emplace();
-        p->sprite->sprite = sprite;
-    }
 
     void moveTo(int x, int y, int dx, int dy, KeypadDir d) {
         this->array2D.set(x, y, MapCell::Empty);
@@ -147,7 +132,7 @@ private:
             xa = float(ka) * 90.0f;
         }
         if (dx > 0) ++r;
-        show(dx > 0 ? r2 : l2, dx > 0 ? "r2" : "l2");
+        this->showOnPlayer(dx > 0 ? r2 : l2, dx > 0 ? "r2" : "l2");
         moveTo(x, y, dx, 0, d);
         return true;
     }
@@ -159,9 +144,9 @@ private:
         if (!kSpriteWalkerEnterable.has(this->cellAt(x, y + dy))) return false;
         const bool even = k % 2 == 0;
         if (dy > 0)
-            show(even ? u2 : u3, even ? "u2" : "u3");
+            this->showOnPlayer(even ? u2 : u3, even ? "u2" : "u3");
         else
-            show(even ? d2 : d3, even ? "d2" : "d3");
+            this->showOnPlayer(even ? d2 : d3, even ? "d2" : "d3");
         moveTo(x, y, 0, dy, d);
         ++k;
         return true;
@@ -178,11 +163,11 @@ private:
                 }
                 break;
             case KeypadDir::Up:
-                show(u1, "u1");
+                this->showOnPlayer(u1, "u1");
                 fg = true;
                 break;
             case KeypadDir::Down:
-                show(d1, "d1");
+                this->showOnPlayer(d1, "d1");
                 fg = true;
                 break;
             default:
@@ -194,9 +179,9 @@ private:
     sf::Routine afterSideways(bool left) {
         co_await this->wait(R.wait);
         if (left)
-            show(l1, "l1");
+            this->showOnPlayer(l1, "l1");
         else
-            show(r1, "r1");
+            this->showOnPlayer(r1, "r1");
         fg = true;
         waiting_ = false;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/code_set.hpp"
 #include "platform/engine.hpp"
+#include "shell/camera_limits.hpp"
 #include "shell/keypad_dir.hpp"
 #include "shell/swipe.hpp"
 
@@ -80,9 +81,7 @@ public:
     // The camera's target for a player target `p`: inside the side limits, never below the
     // lowest row.
     static sf::Vec3 cameraTargetFor(sf::Vec3 p, float z, const Rules& r) {
-        const float x = p.x < r.cameraMinX ? r.cameraMinX : p.x > r.cameraMaxX ? r.cameraMaxX : p.x;
-        const float y = p.y > r.cameraMinY ? p.y : r.cameraMinY;
-        return {x, y, z};
+        return cameraWithin(p, z, r.cameraMinX, r.cameraMaxX, r.cameraMinY);
     }
 
 protected:
