@@ -148,14 +148,8 @@ private:
     }
 
     void makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y) {
-        sf::SceneObject* t = tmpl.get();
-        if (!t) {
-            // The code stays on the board; only the picture is missing.
-            this->warnOnce(std::string("template ") + name,
-                           std::string("the template \"") + name + "\" is not set; its cells get no tile");
-            return;
-        }
-        this->engine().instantiate(t, {float(x), float(y), 0});
+        // Without the template the code stays on the board; only the picture is missing.
+        this->instantiateOrWarn(tmpl, name, {float(x), float(y), 0}, "its cells get no tile");
     }
 
     bool fromTable_ = false;

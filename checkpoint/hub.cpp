@@ -1,6 +1,5 @@
 #include "checkpoint/hub.hpp"
 
-#include <algorithm>
 
 #include "checkpoint/level_text.hpp"
 #include "shell/pause_menu.hpp"
@@ -51,14 +50,9 @@ void plrScrpt::placePlayer(int x, int y) {
 }
 
 void plrScrpt::createFromTemplate(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y, float z) {
-    if (sf::SceneObject* t = tmpl.get()) {
-        if (sf::SceneObject* made = engine().instantiate(t, {float(x), float(y), z})) occupant_.set(x, y, made->id());
-        return;
-    }
-    // The code stays on the board; only the object is missing. Say so once per template.
-    if (std::find(missingTemplates_.begin(), missingTemplates_.end(), name) != missingTemplates_.end()) return;
-    missingTemplates_.push_back(name);
-    engine().warn(std::string("plrScrpt: the template \"") + name + "\" is not set; its cells get no object");
+    // Without the template the code stays on the board; only the object is missing.
+    if (sf::SceneObject* made = instantiateOrWarn(tmpl, name, {float(x), float(y), z}, "its cells get no object"))
+        occupant_.set(x, y, made->id());
 }
 
 void plrScrpt::buildFromText() {

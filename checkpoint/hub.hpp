@@ -116,7 +116,6 @@ private:
     std::vector<std::string> linin;
     std::uint8_t b = 0;
     sf::Color tmp;
-    std::vector<std::string> missingTemplates_;
     sf::Grid<sf::ObjectId, 32, 32, sf::ObjectId(0)> occupant_;
     std::uint8_t inputHolds_ = 0;
 };

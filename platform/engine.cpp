@@ -142,6 +142,20 @@ void Behaviour::warnOnce(std::string_view key, std::string_view text) {
     engine_->warn(line);
 }
 
+SceneObject* Behaviour::instantiateOrWarn(const Link<SceneObject>& tmpl, std::string_view name, Vec3 at,
+                                          std::string_view lacking) {
+    if (SceneObject* t = tmpl.get()) return engine_->instantiate(t, at);
+    std::string key("template ");
+    key += name;
+    if (hasWarned(key)) return nullptr;
+    std::string text("the template \"");
+    text += name;
+    text += "\" is not set; ";
+    text += lacking;
+    warnOnce(key, text);
+    return nullptr;
+}
+
 Wait Behaviour::wait(float seconds) const { return Wait{engine_->preciseTime() + double(seconds)}; }
 
 void Behaviour::startRoutine(Routine r) {

@@ -103,6 +103,12 @@ public:
     void warnOnce(std::string_view key, std::string_view text);
     bool hasWarned(std::string_view key) const;
 
+    // An object made from the template `tmpl` at `at`. Without the template (scene data left it
+    // unset) nothing is made and one warning per template name says so, ending in `lacking`
+    // (what its cells go without).
+    SceneObject* instantiateOrWarn(const Link<SceneObject>& tmpl, std::string_view name, Vec3 at,
+                                   std::string_view lacking);
+
 protected:
     Behaviour() = default;
     // A copy carries the fields of the derived class, never the engine's bookkeeping.

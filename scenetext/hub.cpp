@@ -92,14 +92,8 @@ void Act1LevManager::applyItem(int x, int y) {
 
 sf::SceneObject* SceneTextHub::makeTile(const sf::Link<sf::SceneObject>& tmpl, const char* name, int x, int y,
                                        float z) {
-    sf::SceneObject* t = tmpl.get();
-    if (!t) {
-        // The code stays on the board; only the picture is missing.
-        hubBehaviour().warnOnce(std::string("template ") + name,
-                                std::string("the template \"") + name + "\" is not set; its cells get no tile");
-        return nullptr;
-    }
-    return hubEngine().instantiate(t, {float(x), float(y), z});
+    // Without the template the code stays on the board; only the picture is missing.
+    return hubBehaviour().instantiateOrWarn(tmpl, name, {float(x), float(y), z}, "its cells get no tile");
 }
 
 void Act1LevManager::wallTile(sf::SceneObject* made) {
