@@ -1,20 +1,11 @@
 #include "scenetext/chests.hpp"
 
 #include "scenetext/hub.hpp"
+#include "scenetext/stand_in.hpp"
 #include "scenetext/triggers.hpp"
 #include "shell/swipe.hpp"
 
 namespace stonefall {
-
-namespace {
-
-void showSprite(sf::SceneObject* o, bool on) {
-    if (o && o->sprite) o->sprite->enabled = on;
-}
-
-sf::Animator* animatorOf(sf::SceneObject* o) { return o && o->animator ? &*o->animator : nullptr; }
-
-}  // namespace
 
 template <class D>
 void ChestCore<D>::describeChest(sf::Describer<D>& d) {
@@ -101,8 +92,7 @@ void ChestCore<D>::open(Act1LevManager& hub) {
         return;
     }
     ff = false;
-    hub.almove = false;
-    showSprite(hub.player.get(), false);
+    hidePlayerFor(hub);
     if constexpr (D::kHasSound) {
         const std::string& clip = static_cast<D*>(this)->aud;
         if (!maudio || clip.empty())
@@ -138,8 +128,7 @@ template <class D>
 void ChestCore<D>::finish(Act1LevManager& hub) {
     fsd = false;
     showSprite(shown_.get(), false);
-    showSprite(hub.player.get(), true);
-    hub.enableInput();
+    showPlayerAgain(hub);
     sf::SceneObject& self = this->object();
     if (!spr.empty()) {
         if (!self.sprite) self.sprite.emplace();

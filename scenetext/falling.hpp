@@ -18,6 +18,19 @@ bool fallOneCell(Board& board, int x, int y, const ActCodeSet& into, ActCell cod
     return true;
 }
 
+// What lifts a thing from below: a wind machine or a cell of its column.
+inline constexpr ActCodeSet kWindLift{ActCell::WindMachine, ActCell::Wind};
+
+// Rises one cell on wind below into air above: `code` goes above and the object's own cell is
+// emptied, but only while it still shows one of `own`. Returns whether it rose.
+template <class Board>
+bool riseOnWind(Board& board, int x, int y, ActCell code, const ActCodeSet& own) {
+    if (!kWindLift.has(board.get(x, y - 1)) || board.get(x, y + 1) != ActCell::Empty) return false;
+    board.set(x, y + 1, code);
+    if (own.has(board.get(x, y))) board.set(x, y, ActCell::Empty);
+    return true;
+}
+
 // Which way a thing lying on something round rolls off: right when the cell beside it and the
 // one below that are both open, else left on the same terms, else nowhere. Right goes first.
 template <class Board>

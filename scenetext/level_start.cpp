@@ -1,16 +1,9 @@
 #include "scenetext/level_start.hpp"
 
 #include "scenetext/hub.hpp"
+#include "scenetext/stand_in.hpp"
 
 namespace stonefall {
-
-namespace {
-
-void showSprite(sf::SceneObject* o, bool on) {
-    if (o && o->sprite) o->sprite->enabled = on;
-}
-
-}  // namespace
 
 void BeginText2csd1::describe(sf::Describer<BeginText2csd1>& d) {
     using B = BeginText2csd1;
@@ -33,8 +26,7 @@ void BeginText2csd1::start() {
     } else {
         engine().warn("BeginText2csd1 on \"" + object().name + "\": no entrance door linked");
     }
-    showSprite(hub->player.get(), false);
-    hub->almove = false;
+    hidePlayerFor(*hub);
     if (!playerBeg) {
         // Without a figure there is nothing to wait for: the player starts at once.
         engine().warn("BeginText2csd1 on \"" + object().name + "\": no walk-in figure linked; the player starts at once");
@@ -45,9 +37,8 @@ void BeginText2csd1::start() {
 void BeginText2csd1::finish() {
     Act1LevManager* hub = brd.get();
     if (!hub) return;
-    showSprite(hub->player.get(), true);
     showSprite(playerBeg.get(), false);
-    hub->enableInput();
+    showPlayerAgain(*hub);
     fm = false;
 }
 

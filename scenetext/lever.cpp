@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scenetext/hub.hpp"
+#include "scenetext/stand_in.hpp"
 #include "shell/swipe.hpp"
 
 namespace stonefall {
@@ -17,12 +18,6 @@ constexpr ActCodeSet kRefusesPull{ActCell::Diamond,    ActCell::Stone,      ActC
                                   ActCell::Player,     ActCell::Enemy,      ActCell::TeleportIn,  ActCell::TeleportOut,
                                   ActCell::PushedStone, ActCell::FallingMine, ActCell::WindMachine, ActCell::LaserRight,
                                   ActCell::LaserLeft,  ActCell::LaserEmitter};
-
-sf::Animator* animatorOf(sf::SceneObject* o) { return o && o->animator ? &*o->animator : nullptr; }
-
-void showRenderer(sf::SceneObject* o, bool on) {
-    if (o && o->sprite) o->sprite->enabled = on;
-}
 
 }  // namespace
 
@@ -107,12 +102,13 @@ void SWScript::pull(Act1LevManager* hub, LeverStand* stand) {
     fru = true;
     swf = false;
     pullFrame_ = engine().frameCount();
-    showRenderer(hub ? hub->player.get() : stand->leverPlayer(), false);
-    if (sf::SceneObject* fig = playerSw.get()) fig->setPosition({pos2.x, pos2.y, kFigureShown});
-    if (hub)
-        hub->almove = false;
-    else
+    if (hub) {
+        hidePlayerFor(*hub);
+    } else {
+        showSprite(stand->leverPlayer(), false);
         stand->leverInput(false);
+    }
+    if (sf::SceneObject* fig = playerSw.get()) fig->setPosition({pos2.x, pos2.y, kFigureShown});
     const ActCell order = iswerh ? ActCell::GateOpenMark : ActCell::GateCloseMark;
     if (animp) animp->play(iswerh ? "New State" : "New State 2");
     anim->play(iswerh ? "New State" : "New State 3");
@@ -128,13 +124,14 @@ void SWScript::pull(Act1LevManager* hub, LeverStand* stand) {
 void SWScript::endPull(Act1LevManager* hub, LeverStand* stand, bool opened) {
     fru = false;
     iswerh = !opened;
-    // Input comes back unless the player has died during the pull.
-    if (hub)
-        hub->enableInput();
-    else
-        stand->leverInput(true);
     if (sf::SceneObject* fig = playerSw.get()) fig->setPosition({pos2.x, pos2.y, kFigureHidden});
-    showRenderer(hub ? hub->player.get() : stand->leverPlayer(), true);
+    // Input comes back unless the player has died during the pull.
+    if (hub) {
+        showPlayerAgain(*hub);
+    } else {
+        stand->leverInput(true);
+        showSprite(stand->leverPlayer(), true);
+    }
     swf = true;
 }
 

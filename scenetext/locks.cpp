@@ -1,16 +1,11 @@
 #include "scenetext/locks.hpp"
 
 #include "scenetext/hub.hpp"
+#include "scenetext/stand_in.hpp"
 
 namespace stonefall {
 
 namespace {
-
-void showSprite(sf::SceneObject* o, bool on) {
-    if (o && o->sprite) o->sprite->enabled = on;
-}
-
-sf::Animator* animatorOf(sf::SceneObject* o) { return o && o->animator ? &*o->animator : nullptr; }
 
 // The player stands still in his cell with no half of a step still to come.
 bool betweenSteps(const Act1LevManager& hub) { return hub.playerAtRest() && hub.fg && hub.fgf && hub.fgm; }
@@ -103,8 +98,7 @@ bool KeyLock<D>::take(Act1LevManager& hub, int side) {
     fd = false;
     side_ = side;
     --D::keyOf(hub);
-    hub.almove = false;
-    showSprite(hub.player.get(), false);
+    hidePlayerFor(hub);
     if (side < 0 && fig->sprite) fig->sprite->flipX = true;
     showSprite(fig, true);
     a->play(D::kTurn);
@@ -123,8 +117,7 @@ void KeyLock<D>::finish(Act1LevManager& hub, int side) {
     if (b.get(doorX(), doorY()) == ActCell::LockedDoor) b.set(doorX(), doorY(), ActCell::Empty);
     posdver.y += 1;
     showSprite(figure(side), false);
-    showSprite(hub.player.get(), true);
-    hub.enableInput();
+    showPlayerAgain(hub);
     sf::SceneObject& self = this->object();
     if (dvGoldZanR.empty()) {
         this->warnOnce("picture", "no open picture set; the lock keeps its look");

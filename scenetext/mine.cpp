@@ -19,7 +19,6 @@ constexpr ActCodeSet kMineOwn{ActCell::Mine, ActCell::FallingMine, ActCell::Blas
 constexpr ActCodeSet kOnlyEmpty{ActCell::Empty};
 // A mine drops through air and the right-going beam, not through the other beams.
 constexpr ActCodeSet kMineFall{ActCell::Empty, ActCell::BeamRight};
-constexpr ActCodeSet kWindBelow{ActCell::WindMachine, ActCell::Wind};
 constexpr ActCodeSet kRound{ActCell::Diamond, ActCell::Stone, ActCell::Mine};
 // Where a roll goes: the side cell and the one below it are air or a down beam.
 constexpr ActCodeSet kRollSide{ActCell::Empty, ActCell::BeamDown};
@@ -88,9 +87,7 @@ bool BombScript::restRules(Act1LevManager& hub) {
         ++k;
         return false;
     }
-    if (kWindBelow.has(below) && board.get(x, y + 1) == ActCell::Empty) {
-        board.set(x, y + 1, ActCell::Mine);
-        if (kMineOwn.has(board.get(x, y))) board.set(x, y, ActCell::Empty);
+    if (riseOnWind(board, x, y, ActCell::Mine, kMineOwn)) {
         pos.y += 1;
         k = 0;
         return false;

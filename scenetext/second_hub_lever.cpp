@@ -4,17 +4,12 @@
 
 #include "scenetext/hub.hpp"
 #include "scenetext/second_hub.hpp"
+#include "scenetext/stand_in.hpp"
 #include "shell/swipe.hpp"
 
 namespace stonefall {
 
 namespace {
-
-// The player's animator, looked up each time: the player may be gone by the end of a pull.
-sf::Animator* animatorOf(const sf::Link<sf::SceneObject>& who) {
-    sf::SceneObject* p = who.get();
-    return p && p->animator ? &*p->animator : nullptr;
-}
 
 // The lever's poses: the sixteen walking parameters (all but the four kick ones) false and
 // the two pulling ones as given.
@@ -74,13 +69,14 @@ sf::Routine SWScript2csd1::tst() {
     swf = false;
     fff = !fff;
     ++pulls_;
-    pullPose(animatorOf(player), true, false);
+    // The player's animator is looked up each time: the player may be gone by the end of a pull.
+    pullPose(animatorOf(player.get()), true, false);
     show(swpol);
     co_await wait(0.2f);
-    pullPose(animatorOf(player), false, true);
+    pullPose(animatorOf(player.get()), false, true);
     show(swdef);
     co_await wait(0.2f);
-    if (sf::Animator* a = animatorOf(player)) {
+    if (sf::Animator* a = animatorOf(player.get())) {
         pullPose(a, false, false);
         a->setBool("right2", true);
     }

@@ -213,9 +213,7 @@ bool StoneCore<D, Hub>::restRules(Hub& hub) {
             return false;
         }
     }
-    if (r.rises && (below == ActCell::WindMachine || below == ActCell::Wind) && board.get(x, y + 1) == ActCell::Empty) {
-        board.set(x, y + 1, ActCell::Stone);
-        if (r.own->has(board.get(x, y))) board.set(x, y, ActCell::Empty);
+    if (r.rises && riseOnWind(board, x, y, ActCell::Stone, *r.own)) {
         pos.y += 1;
         k = 0;
         return false;

@@ -1,6 +1,7 @@
 #include "scenetext/teleports.hpp"
 
 #include "scenetext/hub.hpp"
+#include "scenetext/falling.hpp"
 #include "scenetext/push.hpp"
 #include "shell/swipe.hpp"
 
@@ -42,16 +43,12 @@ void TeleportCore<D>::fallOrRise(Act1LevManager& hub) {
     if (!atRest()) return;
     ActBoard& board = hub.array2D;
     const int x = cellX(), y = cellY();
-    int dy = 0;
-    if (kTeleportFall.has(board.get(x, y - 1)))
-        dy = -1;
-    else if (kTeleportLift.has(board.get(x, y - 1)) && board.get(x, y + 1) == ActCell::Empty)
-        dy = 1;
-    if (dy == 0) return;
-    board.set(x, y + dy, D::kCode);
     // Whoever has taken the cell over keeps it.
-    if (board.get(x, y) == D::kCode) board.set(x, y, ActCell::Empty);
-    pos.y += float(dy);
+    static constexpr ActCodeSet kOwn{D::kCode};
+    if (fallOneCell(board, x, y, kTeleportFall, D::kCode, kOwn))
+        pos.y -= 1;
+    else if (riseOnWind(board, x, y, D::kCode, kOwn))
+        pos.y += 1;
 }
 
 template <class D>

@@ -11,8 +11,6 @@ class Sw;
 
 // What a teleport falls into: air and beam segments.
 inline constexpr ActCodeSet kTeleportFall{ActCell::Empty, ActCell::BeamDown, ActCell::BeamLeft, ActCell::BeamRight};
-// What lifts a teleport from below: a wind machine or a wind cell.
-inline constexpr ActCodeSet kTeleportLift{ActCell::WindMachine, ActCell::Wind};
 // What a pushed teleport may move into; wind gives way to it as air does.
 inline constexpr ActCodeSet kTeleportPushFree{ActCell::Empty, ActCell::BeamDown, ActCell::BeamLeft, ActCell::BeamRight,
                                               ActCell::Wind};
