@@ -5,6 +5,7 @@
 
 #include "builtinmap/cells.hpp"
 #include "platform/engine.hpp"
+#include "shell/leave_cell.hpp"
 
 namespace stonefall {
 
@@ -15,13 +16,6 @@ template <class M>
 bool playerIn(const M& m, int x, int y) {
     if (m.cellAt(x, y) != MapCell::Player) return false;
     return std::fabs(m.pospl.x - float(x)) <= 0.5f && std::fabs(m.pospl.y - float(y)) <= 0.5f;
-}
-
-// A mover leaves cell (x, y): it becomes Empty only while it still shows the mover's code, so
-// whatever another object wrote there meanwhile stays.
-template <class Board>
-void leaveCell(Board& board, int x, int y, MapCell own) {
-    if (board.get(x, y) == own) board.set(x, y, MapCell::Empty);
 }
 
 // Glides an object toward its target at `speed` cells per second of frame time.

@@ -2,6 +2,7 @@
 
 #include "scenetext/hub.hpp"
 #include "scenetext/kill.hpp"
+#include "shell/leave_cell.hpp"
 
 namespace stonefall {
 
@@ -131,7 +132,7 @@ void BeamSegment<D>::frame() {
     }
     if (!r.sources.has(board.get(x + r.backX, y + r.backY))) {
         // Only our own beam is cleared: a player who walked into the cell keeps it.
-        if (own == r.code) board.set(x, y, ActCell::Empty);
+        leaveCell(board, x, y, r.code);
         leave(r.collapseLine);
         return;
     }

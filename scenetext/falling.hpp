@@ -1,6 +1,7 @@
 #pragma once
 #include "scenetext/cells.hpp"
 #include "shell/keypad_dir.hpp"
+#include "shell/leave_cell.hpp"
 
 namespace stonefall {
 
@@ -14,7 +15,7 @@ template <class Board>
 bool fallOneCell(Board& board, int x, int y, const ActCodeSet& into, ActCell code, const ActCodeSet& own) {
     if (!into.has(board.get(x, y - 1))) return false;
     board.set(x, y - 1, code);
-    if (own.has(board.get(x, y))) board.set(x, y, ActCell::Empty);
+    leaveCell(board, x, y, own);
     return true;
 }
 
@@ -27,7 +28,7 @@ template <class Board>
 bool riseOnWind(Board& board, int x, int y, ActCell code, const ActCodeSet& own) {
     if (!kWindLift.has(board.get(x, y - 1)) || board.get(x, y + 1) != ActCell::Empty) return false;
     board.set(x, y + 1, code);
-    if (own.has(board.get(x, y))) board.set(x, y, ActCell::Empty);
+    leaveCell(board, x, y, own);
     return true;
 }
 
@@ -45,7 +46,7 @@ KeypadDir rollDirection(const Board& board, int x, int y, const ActCodeSet& open
 template <class Board>
 void rollOnBoard(Board& board, int x, int y, KeypadDir d, ActCell code, const ActCodeSet& own) {
     const int dx = d == KeypadDir::Right ? 1 : -1;
-    if (own.has(board.get(x, y))) board.set(x, y, ActCell::Empty);
+    leaveCell(board, x, y, own);
     board.set(x + dx, y, code);
 }
 

@@ -2,6 +2,7 @@
 
 #include "scenetext/hub.hpp"
 #include "scenetext/kill.hpp"
+#include "shell/leave_cell.hpp"
 
 namespace stonefall {
 
@@ -68,7 +69,7 @@ void LdinkaLetScript::fallStep(Act1LevManager& hub) {
     const ActCell below = b.get(x, y - 1);
     if (below == ActCell::Empty || below == ActCell::Player) {
         if (below == ActCell::Player) killPlayer(&hub, object(), loseMenuUI, LedUi, "player ubit");
-        if (kIcicleOwn.has(b.get(x, y))) b.set(x, y, ActCell::Empty);
+        leaveCell(b, x, y, kIcicleOwn);
         b.set(x, y - 1, ActCell::Enemy);
         pos.y -= 1;
         return;

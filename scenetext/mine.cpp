@@ -6,6 +6,7 @@
 #include "scenetext/hub.hpp"
 #include "scenetext/kill.hpp"
 #include "scenetext/push.hpp"
+#include "shell/leave_cell.hpp"
 #include "shell/swipe.hpp"
 
 namespace stonefall {
@@ -181,7 +182,7 @@ void BombScript::drugie() {
         bool playerNear = false;
         for (auto [dx, dy] : kNeighbours) playerNear = playerNear || board.get(x + dx, y + dy) == ActCell::Player;
         if (playerNear) killPlayer(hub, object(), loseMenuUI, BombUI);
-        if (kMineOwn.has(board.get(x, y))) board.set(x, y, ActCell::Empty);
+        leaveCell(board, x, y, kMineOwn);
     }
     jiv = false;
     engine().destroy(&object());

@@ -231,7 +231,7 @@ bool StoneCore<D, Hub>::restRules(Hub& hub) {
     }
     if (below == ActCell::TeleportIn) {
         if (!r.takenByTeleport) return false;
-        if (r.own->has(board.get(x, y))) board.set(x, y, ActCell::Empty);
+        leaveCell(board, x, y, *r.own);
         jiv = false;
         this->engine().destroy(&this->object());
         return true;

@@ -118,7 +118,7 @@ void WeterokScript::frame() {
     if (!kWindSupport.has(b.get(x, y - 1))) {
         jiv = false;
         // Only its own code goes: whatever came in this frame keeps its cell.
-        if (b.get(x, y) == ActCell::Wind) b.set(x, y, ActCell::Empty);
+        leaveCell(b, x, y, ActCell::Wind);
         engine().destroy(&object());
         return;
     }
