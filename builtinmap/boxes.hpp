@@ -16,19 +16,15 @@ struct MapBoxRules {
 // The mine level's box is destroyed half a second after a blast marks it. `Derived` holds its
 // rules as `kRules`; `Host` is its level's manager.
 template <class Derived, class Host>
-class MapBox : public sf::BehaviourOf<Derived> {
+class MapBox : public MapPushable<Derived, Host> {
+    using Core = MapPushable<Derived, Host>;
+
 public:
-    sf::Link<sf::SceneObject> player;
-    sf::Link<Sw> sw;
-    sf::Link<Host> brd;
+    using Core::brd, Core::player, Core::sw, Core::atRest, Core::cellX, Core::cellY, Core::target;
 
     void start() override;
     void frame() override;
 
-    bool atRest() const { return sf::sameSpot(this->object().position(), pos); }
-    int cellX() const { return int(pos.x); }
-    int cellY() const { return int(pos.y); }
-    sf::Vec3 target() const { return pos; }
     bool doomed() const { return doomed_; }
 
 protected:
@@ -37,9 +33,8 @@ protected:
 private:
     sf::Routine test1();
 
-    sf::Vec3 pos;
+    using Core::pos, Core::speed;
     sf::Animator* animator = nullptr;
-    float speed = 5;
     bool doomed_ = false;    // test1 started
     bool cleared_ = false;   // its cell has been cleared: it pushes no more
 };

@@ -12,12 +12,9 @@ namespace stonefall {
 // the boxes, soil and mines around it (never the cell above), and half a second later plays its
 // explosion, clears its cell and goes half a second after that. Once its own switch `almove` is
 // off it never moves again.
-class MinecsdmScript final : public sf::BehaviourOf<MinecsdmScript>, public QuarterTurn {
+class MinecsdmScript final : public MapPushable<MinecsdmScript, Level2cdsmManager>, public QuarterTurn {
 public:
-    sf::Link<sf::SceneObject> player;
-    sf::Link<Sw> sw;
     int km = 0;   // cells fallen in the current fall
-    sf::Link<Level2cdsmManager> brd;
     bool almove = true;
 
     // The seven cells a blast marks, in the order it marks them: below, right, upper right,
@@ -28,10 +25,6 @@ public:
     void start() override;
     void frame() override;
 
-    bool atRest() const { return sf::sameSpot(object().position(), pos); }
-    int cellX() const { return int(pos.x); }
-    int cellY() const { return int(pos.y); }
-    sf::Vec3 target() const { return pos; }
     bool exploding() const { return exploding_; }
 
 private:
@@ -44,8 +37,6 @@ private:
     void move(int dx, int dy);
 
     sf::Animator* animator = nullptr;
-    sf::Vec3 pos;
-    float speed = 5;
     bool exploding_ = false;   // test1 started: it starts once
 };
 

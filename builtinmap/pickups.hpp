@@ -65,18 +65,16 @@ inline constexpr std::array<Member, 19> kMembers{{
 // No rule counts them; a diamond taken adds one to its manager's `diamondsTaken` for the watcher. The falling diamonds also fall and roll; two webs also go when a blast
 // marks them. `Derived` holds its rules as `kRules`; `Host` is its level's manager.
 template <class Derived, class Host>
-class MapPickup : public sf::BehaviourOf<Derived> {
+class MapPickup : public MapMover<Derived, Host> {
+    using Core = MapMover<Derived, Host>;
+
 public:
-    sf::Link<Host> brd;
+    using Core::brd, Core::atRest, Core::cellX, Core::cellY, Core::target;
     bool ff = true;   // a falling diamond may fall and roll; off once taken
 
     void start() override;
     void frame() override;
 
-    bool atRest() const { return sf::sameSpot(this->object().position(), pos); }
-    int cellX() const { return int(pos.x); }
-    int cellY() const { return int(pos.y); }
-    sf::Vec3 target() const { return pos; }
     bool taken() const { return taken_; }
 
 protected:
@@ -87,9 +85,8 @@ private:
     void fallOrRoll(Host& m);
     sf::Routine test1();
 
-    sf::Vec3 pos;
+    using Core::pos, Core::speed;
     sf::Animator* animator = nullptr;
-    float speed = 5;
     bool taken_ = false;
     bool blasted_ = false;
 };

@@ -37,19 +37,15 @@ inline constexpr MapStoneRules kHalfStepWalker{
 // on after a fall of two cells or more. Stones never harm the player. `Derived` holds its rules
 // as `kRules`; `Host` is its level's manager.
 template <class Derived, class Host>
-class MapStone : public sf::BehaviourOf<Derived>, public QuarterTurn {
+class MapStone : public MapPushable<Derived, Host>, public QuarterTurn {
+    using Core = MapPushable<Derived, Host>;
+
 public:
-    sf::Link<sf::SceneObject> player;
-    sf::Link<Sw> sw;
-    sf::Link<Host> brd;
+    using Core::brd, Core::player, Core::sw, Core::atRest, Core::cellX, Core::cellY, Core::target;
 
     void start() override;
     void frame() override;
 
-    bool atRest() const { return sf::sameSpot(this->object().position(), pos); }
-    int cellX() const { return int(pos.x); }
-    int cellY() const { return int(pos.y); }
-    sf::Vec3 target() const { return pos; }
     int fallCount() const { return km; }
 
 protected:
@@ -61,8 +57,7 @@ private:
     void push(Host& m);
     void move(int dx, int dy);
 
-    sf::Vec3 pos;
-    float speed = 5;
+    using Core::pos, Core::speed;
     int km = 0;
 };
 
