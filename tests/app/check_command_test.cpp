@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/runner.hpp"
+#include "platform/engine.hpp"
 #include "app_support.hpp"
 
 namespace {
@@ -224,6 +225,22 @@ TEST(CheckCommand, BrokenLevelDataIsReportedWithItsFileLineAndColumn) {
         EXPECT_EQ(r.code, 1) << r.out << r.err;
         EXPECT_NE(r.out.find(expected), std::string::npos) << "expected: " << expected << "\n" << r.out;
     }
+}
+
+TEST(CheckCommand, AnObjectPlacedOnThePlayersStartIsReported) {
+    // A gun placed by hand on the laser level's start writes its code there at its start.
+    TempDir dir;
+    std::filesystem::copy(STONEFALL_CONTENT_DIR, dir.path() / "content", std::filesystem::copy_options::recursive);
+    const auto scene = dir.path() / "content" / "scenes" / "lasers.json";
+    sf::Json data = sf::Json::parse(app_test::slurp(scene));
+    data["objects"].push_back({{"name", "OnTheStart"}, {"from", "gunDown"}, {"position", {1, 1, -1}}});
+    std::ofstream(scene) << data.dump(1);
+    Result r = check({"--content", (dir.path() / "content").string()});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("lasers.txt:2:3: the player's start (1, 1) of Act1LevManager holds code 7 after the first "
+                         "frame, not the player (3)"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace levels

@@ -229,7 +229,8 @@ std::vector<fs::path> solutionFiles() {
 // list as they record its solution; once every level has one the list is empty, and a level
 // added without a solution fails the check below.
 const std::set<std::string> kWithoutSolution = {
-    // The second hub's sample board has no diamond: nothing marks it finished.
+    // The second hub's sample board: its diamonds are codes of its resource with no diamond
+    // object to take, so nothing there counts toward an end.
     "secondhub",
 };
 
