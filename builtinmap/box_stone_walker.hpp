@@ -5,6 +5,7 @@
 #include "builtinmap/map_manager.hpp"
 #include "builtinmap/whole_step.hpp"
 #include "platform/engine.hpp"
+#include "shell/camera_limits.hpp"
 #include "shell/keypad_dir.hpp"
 #include "shell/swipe.hpp"
 
@@ -67,11 +68,7 @@ public:
         glideTo(stn1, posstn1);
     }
 
-    static sf::Vec3 cameraTarget(sf::Vec3 p, float z) {
-        const float x = p.x <= kCameraMinX ? kCameraMinX : p.x >= kCameraMaxX ? kCameraMaxX : p.x;
-        const float y = p.y > kCameraMinY ? p.y : kCameraMinY;
-        return {x, y, z};
-    }
+    static sf::Vec3 cameraTarget(sf::Vec3 p, float z) { return cameraWithin(p, z, kCameraMinX, kCameraMaxX, kCameraMinY); }
 
     bool playerAtRest() const {
         const sf::SceneObject* p = this->player.get();

@@ -40,10 +40,7 @@ void NewBehaviourScript1::start() {
             const auto& [tmpl, name] = c == MapCell::EdgeWall ? std::pair{&prefab1, "prefab1"}
                                        : c == MapCell::Empty  ? std::pair{&prefab2, "prefab2"}
                                                               : std::pair{&prefab3, "prefab3"};
-            if (sf::SceneObject* t = tmpl->get())
-                engine().instantiate(t, {float(x), float(y), 0});
-            else
-                warnOnce(name, std::string("the template \"") + name + "\" is not set; its cells get no tile");
+            instantiateOrWarn(*tmpl, name, {float(x), float(y), 0}, "its cells get no tile");
         }
     }
 }
@@ -90,7 +87,7 @@ bool Actor::step(NewBehaviourScript1& b, const WholeStepDir& d) {
     static constexpr MapCodeSet kBox{MapCell::Box};
     if (!directionInput(engine(), sw.get(), d.dir) || !atRest()) return false;
     const WholeStepResult r =
-        wholeStep(b.array2D, int(pos.x), int(pos.y), d, d.dir == KeypadDir::Right ? kEnterRight : kEnterOther, kBox);
+        wholeStep(b.array2D, cellX(), cellY(), d, d.dir == KeypadDir::Right ? kEnterRight : kEnterOther, kBox);
     if (r.kind == WholeStepKind::None) return false;
     if (r.kind == WholeStepKind::Push && d.dir == KeypadDir::Right) peredvflag = true;
     pos.x += float(d.dx);

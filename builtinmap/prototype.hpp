@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "builtinmap/board_object.hpp"
 #include "builtinmap/cells.hpp"
 #include "builtinmap/whole_step.hpp"
 #include "platform/engine.hpp"
@@ -36,20 +37,19 @@ private:
 // The prototype board's player: he finds his start in the board's second column, then walks a
 // whole cell a step and pushes a box ahead of him in any of the four directions. His animator
 // keeps the direction of his last step.
-class Actor final : public sf::BehaviourOf<Actor> {
+class Actor final : public MapMover<Actor, NewBehaviourScript1> {
 public:
-    sf::Vec3 pos;
+    using MapMover::pos;
     sf::Link<Sw> sw;
-    sf::Link<NewBehaviourScript1> brd;
     bool almove = false, actf = false;   // nothing uses them
     int ax = 0, ay = 0;                  // nothing uses them
     bool peredvflag = false;             // set by every push to the right; nothing reads it
 
+    Actor() { speed = 3; }
     static void describe(sf::Describer<Actor>& d);
     void start() override;
     void frame() override;
 
-    bool atRest() const { return sf::sameSpot(object().position(), pos); }
     int startX() const { return x; }
     int startY() const { return y; }
     float glideSpeed() const { return speed; }
@@ -61,7 +61,6 @@ private:
     int x = 0;
     float t = 0;   // nothing uses it
     int y = 0;
-    float speed = 3;
     StepParams params_;
 };
 

@@ -23,7 +23,7 @@ void SnakeVer5::start() {
 void SnakeVer5::frame() {
     Level15Manager* m = brd.get();
     if (m && atRest()) {
-        if (m->cellAt(int(pos.x), int(pos.y)) == MapCell::Stone) {
+        if (m->cellAt(cellX(), cellY()) == MapCell::Stone) {
             // Once: a later request would not put the removal off anyway.
             if (!dying_) engine().destroy(&object(), 0.5f);
             dying_ = true;
@@ -46,7 +46,7 @@ void SnakeVer5::down(Level15Manager& m) {
 
 // A turn costs a frame: the step the new way is tried in the next one.
 void SnakeVer5::crawl(Level15Manager& m, int dy) {
-    const int sx = int(pos.x), sy = int(pos.y);
+    const int sx = cellX(), sy = cellY();
     if (m.cellAt(sx, sy + dy) != MapCell::Empty) {
         ff = dy < 0;
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "builtinmap/board_object.hpp"
 #include "builtinmap/cells.hpp"
 #include "builtinmap/half_step_walker.hpp"
 #include "platform/engine.hpp"
@@ -10,18 +11,16 @@ namespace stonefall {
 // through open cave and turns round at anything else, the player included, whom it does not
 // hurt. It goes half a second after a stone's code comes to stand in its cell, and leaves that
 // code there.
-class SnakeVer5 final : public sf::BehaviourOf<SnakeVer5> {
+class SnakeVer5 final : public MapMover<SnakeVer5, Level15Manager> {
 public:
     bool ff = false;   // true while it crawls up
-    sf::Link<Level15Manager> brd;
     sf::Link<Sw> sw;   // nothing uses it
 
+    SnakeVer5() { speed = 2; }
     static void describe(sf::Describer<SnakeVer5>& d);
     void start() override;
     void frame() override;
 
-    bool atRest() const { return sf::sameSpot(object().position(), pos); }
-    sf::Vec3 target() const { return pos; }
     float glideSpeed() const { return speed; }
     bool dying() const { return dying_; }
 
@@ -30,9 +29,7 @@ private:
     void down(Level15Manager& m);
     void crawl(Level15Manager& m, int dy);
 
-    sf::Vec3 pos;
     int x = 0, y = 0;   // the start cell; nothing reads it
-    float speed = 2;
     float t = 0;        // nothing uses it
     bool dying_ = false;
 };
