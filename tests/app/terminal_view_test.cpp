@@ -280,7 +280,9 @@ TEST(GameLooks, EveryGlyphNamesOneKindOfThing) {
         EXPECT_FALSE(look.name.empty()) << "content/looks.json: \"" << sprite
                                         << "\" has no \"name\" (what the legend on ? calls it, e.g. \"stone\")";
         ASSERT_FALSE(look.glyph.empty()) << "content/looks.json: \"" << sprite << "\" has an empty \"glyph\"";
-        std::string first = look.glyph.substr(0, 1);
+        // The board shows the glyph's first character (one to four bytes of UTF-8).
+        const auto lead = static_cast<unsigned char>(look.glyph[0]);
+        std::string first = look.glyph.substr(0, lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1);
         auto [it, fresh] = kindOf.emplace(first, std::pair{look.name, sprite});
         EXPECT_EQ(it->second.first, look.name)
             << "content/looks.json: \"" << sprite << "\" (" << look.name << ") has the glyph \"" << first
