@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -230,6 +231,20 @@ std::vector<std::string> legendLines(sf::Engine& engine, ViewState& state, int c
     return {visible.begin(), visible.end()};
 }
 
+// The head-up items: the scene, then each text with the number after it kept beside it
+// ("Lives" "3/3" -> "Lives 3/3"), so that a line broken between items never parts the two.
+std::vector<std::string> hudItems(const std::string& scene, const std::vector<std::string>& hud) {
+    std::vector<std::string> items = {scene};
+    bool label = false;   // the last item is a text still waiting for its number
+    for (const std::string& h : hud) {
+        const bool number = std::isdigit(static_cast<unsigned char>(h[0])) != 0;
+        if (number && label) items.back() += " " + h;
+        else items.push_back(h);
+        label = !number;
+    }
+    return items;
+}
+
 const char* kHelpLong = "W/A/S/D move  Esc back  1-9 press  ? legend  Q quit";
 const char* kHelpShort = "wasd move Esc 1-9 ? Q quit";
 const char* kHelpShortest = "? legend Q quit";
@@ -330,18 +345,27 @@ ScreenGrid composeScreen(sf::Engine& engine, ViewState& state, int cols, int row
     auto colorOf = [&](const std::string& item) { return item.rfind("[-]", 0) == 0 ? kDim : kButton; };
 
     if (hasBoard(engine)) {
-        // Head-up line: the scene and the counters.
-        std::string hud = engine.activeSceneName();
-        for (const std::string& h : l.hud) hud += "  " + h;
-        g.text(0, 0, hud, kHud, cols);
+        // Head-up line: the scene and the counters; on a narrow screen with rows to spare, two
+        // lines rather than counters cut off.
+        std::vector<std::string> hudParts = hudItems(engine.activeSceneName(), l.hud);
+        std::vector<std::string> hud = flow(hudParts, cols);
+        const bool fits = std::all_of(hud.begin(), hud.end(), [&](const std::string& h) { return textWidth(h) <= cols; });
+        // (A second line that would leave the scene's name alone on the first gains nothing.)
+        if (hud.size() > 1 && (hud.size() > 2 || rows < 12 || !fits || hud[0] == hudParts[0])) {
+            std::string one;
+            for (const std::string& h : hudParts) one += (one.empty() ? "" : "  ") + h;
+            hud = {one};
+        }
+        const int top = int(hud.size());
+        for (int i = 0; i < top; ++i) g.text(0, i, hud[std::size_t(i)], kHud, cols);
         std::vector<std::string> buttonLines = l.panel.object ? std::vector<std::string>{} : flow(items, cols);
-        int maxButtonLines = std::max(0, rows - 2 - 3);   // the board keeps three rows at least
+        int maxButtonLines = std::max(0, rows - top - 1 - 3);   // the board keeps three rows at least
         if (int(buttonLines.size()) > maxButtonLines) buttonLines.resize(std::size_t(maxButtonLines));
-        int boardRows = rows - 2 - int(buttonLines.size());
+        int boardRows = rows - top - 1 - int(buttonLines.size());
         bool any = false;
-        drawBoard(engine, state, g, 1, boardRows, any);
+        drawBoard(engine, state, g, top, boardRows, any);
         for (std::size_t i = 0; i < buttonLines.size(); ++i)
-            g.text(0, 1 + boardRows + int(i), buttonLines[i], kButton, cols);
+            g.text(0, top + boardRows + int(i), buttonLines[i], kButton, cols);
         if (l.panel.object) {
             std::vector<std::pair<std::string, std::uint8_t>> lines = {{l.panel.title, kAlert}};
             if (int(items.size()) + 1 <= rows - 4)

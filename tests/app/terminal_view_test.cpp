@@ -182,6 +182,23 @@ TEST(RenderFrame, HeadUpLineOnTopButtonsAndKeysAtTheBottom) {
     EXPECT_EQ(buttons[1]->name, "Hammer");
 }
 
+// Counters that do not fit one line take two where there are rows to spare, a number never
+// parted from its label; on a low screen the one line is cut.
+TEST(RenderFrame, CountersThatDoNotFitTakeASecondLine) {
+    sf::Json objects = sf::Json::array({kCamera, at("w", "wall", {0, 0})});
+    for (const char* t : {"Restores", "0", "Keys", "0", "Lives", "3/3", "Diamonds", "0/3"})
+        objects.push_back({{"name", std::string("Hud") + t}, {"ui", true}, {"text", t}});
+    ViewScene v(objects);
+    std::vector<std::string> p = v.picture(40, 12);
+    EXPECT_EQ(p[0], "View  Restores 0  Keys 0  Lives 3/3     ");
+    EXPECT_EQ(p[1], "Diamonds 0/3                            ");
+    EXPECT_NE(p[1 + 5].find('#'), std::string::npos);   // the board's middle row, one lower
+    std::vector<std::string> wide = v.picture(60, 12);
+    EXPECT_EQ(wide[0].rfind("View  Restores 0  Keys 0  Lives 3/3  Diamonds 0/3", 0), 0u) << wide[0];
+    std::vector<std::string> low = v.picture(40, 8);
+    EXPECT_EQ(low[0], "View  Restores 0  Keys 0  Lives 3/3  Dia");
+}
+
 // An open panel (the pause menu) is a box over the board listing only its own buttons.
 TEST(RenderFrame, AnOpenPanelListsOnlyItsButtons) {
     ViewScene v(sf::Json::array({
