@@ -757,7 +757,8 @@ TEST(PlayInATerminalMenus, NewGameAsksFirst) {
     play.type("1");
     ASSERT_TRUE(play.readUntil([&] { return play.shows("forget all stars?"); }, 5)) << play.picture();
     play.type("y");
-    play.bytesWithin(0.5);
+    // The write follows the answer; on a loaded machine it can take a while.
+    play.readUntil([&] { return app_test::slurp(prefs).find("azt1") == std::string::npos; }, 10);
     EXPECT_EQ(app_test::slurp(prefs).find("azt1"), std::string::npos) << app_test::slurp(prefs);
     // Esc closes the settings.
     play.type("\x1b");
