@@ -82,7 +82,7 @@ public:
     void start() override {
         if (R.takesAnimator) anim_ = this->walkAnimator();
         if (!this->sw.get()) this->warnOnce("sw", "no swipe detector is linked; only the keys move the player");
-        show(r1, "r1");
+        this->showOnPlayer(r1, "r1");
         this->startShared();
     }
 
@@ -114,34 +114,22 @@ protected:
     // down, by the parity of the vertical steps), the arrival by direction.
     void showHalf(HalfPose p) {
         switch (p) {
-            case HalfPose::Right1: return show(r2, "r2");
-            case HalfPose::Right2: return show(r1, "r1");
-            case HalfPose::Left1: return show(l2, "l2");
-            case HalfPose::Left2: return show(l1, "l1");
-            case HalfPose::Up1: return show(u2, "u2");
-            case HalfPose::Up2: return show(u3, "u3");
-            case HalfPose::UpEnd: return show(u1, "u1");
-            case HalfPose::Down1: return show(d2, "d2");
-            case HalfPose::Down2: return show(d3, "d3");
-            case HalfPose::DownEnd: return show(d1, "d1");
+            case HalfPose::Right1: return this->showOnPlayer(r2, "r2");
+            case HalfPose::Right2: return this->showOnPlayer(r1, "r1");
+            case HalfPose::Left1: return this->showOnPlayer(l2, "l2");
+            case HalfPose::Left2: return this->showOnPlayer(l1, "l1");
+            case HalfPose::Up1: return this->showOnPlayer(u2, "u2");
+            case HalfPose::Up2: return this->showOnPlayer(u3, "u3");
+            case HalfPose::UpEnd: return this->showOnPlayer(u1, "u1");
+            case HalfPose::Down1: return this->showOnPlayer(d2, "d2");
+            case HalfPose::Down2: return this->showOnPlayer(d3, "d3");
+            case HalfPose::DownEnd: return this->showOnPlayer(d1, "d1");
             default: return;   // no ground and no kick on these boards
         }
     }
 
 private:
     bool asked(KeypadDir d) const { return directionInput(this->engine(), this->sw.get(), d); }
-
-    void show(const std::string& sprite, const char* field) {
-        sf::SceneObject* p = this->player.get();
-        if (!p) return;   // the shared start warns about the missing player
-        if (sprite.empty()) {
-            this->warnOnce(std::string("sprite ") + field,
-                           std::string("the sprite \"") + field + "\" is not set; the player keeps his picture");
-            return;
-        }
-        if (!p->sprite) p->sprite.emplace();
-        p->sprite->sprite = sprite;
-    }
 
     // A Block on the left with open cave beyond is pushed along the board: a code only, no
     // object moves with it. Right goes first, so a step to the right that can be made wins.
@@ -153,7 +141,7 @@ private:
         setCell(x - 2, y, MapCell::Block);
         ++ka;
         xa = float(ka) * 90.0f;
-        show(l2, "l2");
+        this->showOnPlayer(l2, "l2");
         leaveCell(this->array2D, x, y, MapCell::Player);
         setCell(x - 1, y, MapCell::Player);
         this->pospl.x -= 0.5f;
