@@ -33,6 +33,11 @@ public:
     sf::Vec3 target() const { return pos; }
 
 protected:
+    // Member pointers for describe() tables, named where the fields are declared: clang refuses
+    // to take them through the derived templates' using-declarations.
+    static constexpr auto posField() { return &MapMover::pos; }
+    static constexpr auto speedField() { return &MapMover::speed; }
+
     MapMover() = default;
     MapMover(const MapMover&) = default;
     MapMover& operator=(const MapMover&) = default;

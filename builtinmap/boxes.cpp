@@ -4,8 +4,8 @@ namespace stonefall {
 
 template <class D, class Host>
 void MapBox<D, Host>::describeBox(sf::Describer<D>& d) {
-    d.link("player", &MapBox::player).link("sw", &MapBox::sw).link("brd", &MapBox::brd);
-    d.state("pos", &MapBox::pos).state("speed", &MapBox::speed);
+    d.link("player", &Core::player).link("sw", &Core::sw).link("brd", &Core::brd);
+    d.state("pos", Core::posField()).state("speed", Core::speedField());
 }
 
 template <class D, class Host>

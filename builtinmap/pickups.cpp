@@ -4,11 +4,11 @@ namespace stonefall {
 
 template <class D, class Host>
 void MapPickup<D, Host>::describePickup(sf::Describer<D>& d) {
-    d.link("brd", &MapPickup::brd);
+    d.link("brd", &Core::brd);
     if (D::kRules.falls) {
-        d.field("pos", &MapPickup::pos).field("ff", &MapPickup::ff).state("speed", &MapPickup::speed);
+        d.field("pos", Core::posField()).field("ff", &MapPickup::ff).state("speed", Core::speedField());
     } else {
-        d.state("pos", &MapPickup::pos);
+        d.state("pos", Core::posField());
     }
 }
 

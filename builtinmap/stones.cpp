@@ -4,8 +4,8 @@ namespace stonefall {
 
 template <class D, class Host>
 void MapStone<D, Host>::describeStone(sf::Describer<D>& d) {
-    d.link("player", &MapStone::player).link("sw", &MapStone::sw).link("brd", &MapStone::brd);
-    d.state("pos", &MapStone::pos).state("speed", &MapStone::speed);
+    d.link("player", &Core::player).link("sw", &Core::sw).link("brd", &Core::brd);
+    d.state("pos", Core::posField()).state("speed", Core::speedField());
     d.state("ka", &QuarterTurn::ka).state("xa", &QuarterTurn::xa);
     if (D::kRules.countsFall) d.state("km", &MapStone::km);
 }
