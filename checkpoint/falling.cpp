@@ -47,8 +47,7 @@ void pushPlayerAlong(plrScrpt& hub, int dx, int dy, int& fa, bool cameraClamp) {
     }
 }
 
-bool FallingCore::hasHub() {
-    if (brd) return true;
+bool FallingCore::missingHub() {
     self().warnOnce("brd", "has no hub link (brd); it stays still");
     return false;
 }
@@ -271,8 +270,5 @@ PushOutcome FallingCore::pushStep(const PushRules& t) {
 
 void FallingCore::pushSpin() { body().transform.rotation += -510.0f * float(p) * eng().deltaTime(); }
 
-void FallingCore::glide() {
-    body().setPosition(sf::moveTowards(body().position(), pos, speed * eng().deltaTime()));
-}
 
 }  // namespace stonefall

@@ -86,16 +86,18 @@ enum class PushOutcome {
 class FallingCore : public FallingFields {
 public:
     virtual ~FallingCore() = default;
-    virtual sf::SceneObject& body() = 0;
-    virtual const sf::SceneObject& body() const = 0;
-    virtual sf::Behaviour& self() = 0;
+    // The rules reach the object through the behaviour they belong to; a plain pointer to it,
+    // not a virtual call, since every rule of every object asks for it every frame.
+    sf::SceneObject& body() { return self_->object(); }
+    const sf::SceneObject& body() const { return self_->object(); }
+    sf::Behaviour& self() { return *self_; }
 
     int cx() const { return int(pos.x); }
     int cy() const { return int(pos.y); }
     bool atRest() const { return sf::sameSpot(body().position(), pos); }
     bool rulesRun() const { return atRest() && ff && stnalmove; }
     // False, with one warning, when the scene left the hub link empty.
-    bool hasHub();
+    bool hasHub() { return brd ? true : missingHub(); }
 
     // Removed by a destroy mark in its cell.
     bool destroyRule();
@@ -126,12 +128,32 @@ public:
     PushOutcome pushStep(const PushRules& rules);
     // Turning of the sprite while it glides after a push.
     void pushSpin();
-    void glide();
+    void glide() {
+        // At its cell there is no step to take; the step toward it costs a square root.
+        sf::SceneObject& o = body();
+        const sf::Vec3 at = o.position();
+        if (at.x == pos.x && at.y == pos.y && at.z == pos.z)
+            o.setPosition(pos);
+        else
+            o.setPosition(sf::moveTowards(at, pos, speed * eng().deltaTime()));
+    }
 
 protected:
+    explicit FallingCore(sf::Behaviour& self) : self_(&self) {}
+    // A copy belongs to the behaviour it is made for, never to the one it was copied from.
+    FallingCore(const FallingCore& o, sf::Behaviour& self) : FallingFields(o), self_(&self) {}
+    FallingCore(const FallingCore&) = delete;
+    FallingCore& operator=(const FallingCore& o) {
+        FallingFields::operator=(o);
+        return *this;
+    }
+    bool missingHub();
     void moveTo(PlrCell own, int dx, int dy, float newSpeed);
     plrScrpt* hub() const { return brd.get(); }
-    sf::Engine& eng() { return body().engine(); }
+    sf::Engine& eng() { return self_->engine(); }
+
+private:
+    sf::Behaviour* self_;
 };
 
 // The player's side of a push: the player's target and the camera dead zone follow the
@@ -153,12 +175,11 @@ inline constexpr CodeSet kStoneRound{PlrCell::Diamond, PlrCell::Stone, PlrCell::
 // Base of each falling object's behaviour: copying, and the family's fields described once.
 template <class T>
 class FallingObject : public sf::BehaviourOf<T>, public FallingCore {
-public:
-    sf::SceneObject& body() override { return this->object(); }
-    const sf::SceneObject& body() const override { return this->object(); }
-    sf::Behaviour& self() override { return *this; }
-
 protected:
+    FallingObject() : FallingCore(static_cast<sf::Behaviour&>(*this)) {}
+    FallingObject(const FallingObject& o) : sf::BehaviourOf<T>(o), FallingCore(o, static_cast<sf::Behaviour&>(*this)) {}
+    FallingObject& operator=(const FallingObject&) = default;
+
     static void describeFamily(sf::Describer<T>& d) {
         d.field("pos", &FallingFields::pos).field("speed", &FallingFields::speed).field("p", &FallingFields::p);
         d.field("ff", &FallingFields::ff).field("stnalmove", &FallingFields::stnalmove);

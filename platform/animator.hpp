@@ -112,7 +112,7 @@ public:
 
     const std::string& currentStateName() const;
     StateId currentState() const { return StateId{current_}; }
-    bool isName(const std::string& state) const { return currentStateName() == state; }
+    bool isName(std::string_view state) const { return currentStateName() == state; }
     bool isState(StateId state) const { return state.valid() && state.index == current_; }
     // The state asked for this frame, if any, by name.
     std::optional<std::string> requested() const;

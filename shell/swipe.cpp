@@ -86,18 +86,4 @@ const char* keyOf(KeypadDir d) {
     return "";
 }
 
-bool directionInput(const sf::Engine& engine, const Sw* sw, KeypadDir d) {
-    // "None" is no direction: a detector at rest must not read as asking for it.
-    if (d == KeypadDir::None) return false;
-    sf::Key key = sf::Key::W;
-    switch (d) {
-    case KeypadDir::Up: key = sf::Key::W; break;
-    case KeypadDir::Down: key = sf::Key::S; break;
-    case KeypadDir::Right: key = sf::Key::D; break;
-    case KeypadDir::Left: key = sf::Key::A; break;
-    case KeypadDir::None: return false;
-    }
-    return engine.input().key(key) || (sw && sw->dir == d);
-}
-
 }  // namespace stonefall

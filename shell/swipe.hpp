@@ -26,7 +26,21 @@ private:
 };
 
 // Whether a direction is asked for: its key held or the swipe pointing that way.
-bool directionInput(const sf::Engine& engine, const Sw* sw, KeypadDir d);
+// Every pushable and walker asks it every frame, so it is inline.
+inline bool directionInput(const sf::Engine& engine, const Sw* sw, KeypadDir d) {
+    // "None" is no direction: a detector at rest must not read as asking for it.
+    if (d == KeypadDir::None) return false;
+    sf::Key key = sf::Key::W;
+    switch (d) {
+    case KeypadDir::Up: key = sf::Key::W; break;
+    case KeypadDir::Down: key = sf::Key::S; break;
+    case KeypadDir::Right: key = sf::Key::D; break;
+    case KeypadDir::Left: key = sf::Key::A; break;
+    case KeypadDir::None: return false;
+    }
+    return engine.input().key(key) || (sw && sw->dir == d);
+}
+
 const char* keyOf(KeypadDir d);
 
 }  // namespace stonefall
