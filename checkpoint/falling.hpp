@@ -128,15 +128,7 @@ public:
     PushOutcome pushStep(const PushRules& rules);
     // Turning of the sprite while it glides after a push.
     void pushSpin();
-    void glide() {
-        // At its cell there is no step to take; the step toward it costs a square root.
-        sf::SceneObject& o = body();
-        const sf::Vec3 at = o.position();
-        if (at.x == pos.x && at.y == pos.y && at.z == pos.z)
-            o.setPosition(pos);
-        else
-            o.setPosition(sf::moveTowards(at, pos, speed * eng().deltaTime()));
-    }
+    void glide() { body().setPosition(sf::moveTowards(body().position(), pos, speed * eng().deltaTime())); }
 
 protected:
     explicit FallingCore(sf::Behaviour& self) : self_(&self) {}

@@ -45,7 +45,7 @@ void releaseSlot(std::uint32_t slot) {
 }  // namespace detail
 
 SceneObject::SceneObject(Engine& engine, ObjectId id, std::string n)
-    : name(std::move(n)), engine_(&engine), id_(id), slot_(detail::acquireSlot(this)) {}
+    : engine_(&engine), id_(id), slot_(detail::acquireSlot(this)), name(std::move(n)) {}
 SceneObject::~SceneObject() { detail::releaseSlot(slot_); }
 
 bool SceneObject::activeInHierarchy() const {

@@ -22,6 +22,8 @@ inline bool sameSpot(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() < kRestEpsi
 // Moves `from` toward `to` by at most `step`, never overshooting.
 inline Vec3 moveTowards(Vec3 from, Vec3 to, float step) {
     Vec3 d = to - from;
+    // Most movers stand at their target most frames: no square root for them.
+    if (d.x == 0 && d.y == 0 && d.z == 0) return to;
     float len = d.magnitude();
     if (len <= step || len == 0.0f) return to;
     return from + d * (step / len);

@@ -234,6 +234,18 @@ struct TextLabel {
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
     template <class>
     friend class Link;
+    friend class Engine;
+    friend class SceneBuilder;
+    // First, beside the transform: the engine reads the active flags of every object every
+    // frame, and a flag far from what the object's own steps touch costs a cache line each.
+    Engine* engine_;
+    ObjectId id_;
+    bool active_ = true;
+    bool template_ = false;
+    bool removeNow_ = false;
+    std::uint32_t slot_;
+    Link<SceneObject> parent_;
+
 public:
     SceneObject(Engine& engine, ObjectId id, std::string name);
     ~SceneObject();
@@ -242,8 +254,8 @@ public:
 
     ObjectId id() const { return id_; }
     Engine& engine() const { return *engine_; }
-    std::string name;
     Transform transform;
+    std::string name;
 
     Vec3 position() const { return transform.position; }
     void setPosition(Vec3 p) { transform.position = p; }
@@ -287,16 +299,7 @@ public:
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
 private:
-    friend class Engine;
-    friend class SceneBuilder;
-    Engine* engine_;
-    ObjectId id_;
-    bool active_ = true;
-    bool template_ = false;
-    bool removeNow_ = false;
     std::optional<double> removeAt_;
-    std::uint32_t slot_;
-    Link<SceneObject> parent_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 
