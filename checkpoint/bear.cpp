@@ -38,18 +38,10 @@ void WalkingEnemy::confuse(const EnemyRules& t) {
     playOwn(t.confuseState);
 }
 
-void WalkingEnemy::leave(plrScrpt& hub, int x, int y) {
-    // Only the enemy's own code goes: the player it shares a cell with, or whoever has moved in
-    // since, keeps the cell. A hand-placed bat owns no cell before its first move, so a cell
-    // nobody claims is cleared only of the body code.
-    const sf::ObjectId who = hub.occupantAt(x, y);
-    if (who == body().id() || (who == 0 && hub.cellAt(x, y) == PlrCell::Bear)) hub.vacate(x, y, body());
-}
-
 void WalkingEnemy::stoneTest(plrScrpt& hub) {
     if (hub.cellAt(cx(), cy() + 1) != PlrCell::Stone) return;
     die();
-    leave(hub, cx(), cy());   // the stone then falls into the enemy's cell
+    hub.leaveCell(cx(), cy(), body(), kLeave);   // the stone then falls into the enemy's cell
 }
 
 void WalkingEnemy::turn() {
@@ -71,7 +63,7 @@ void WalkingEnemy::enter(plrScrpt& hub, int dx, int dy) {
         break;
     default: return;   // not in the walk set
     }
-    leave(hub, x, y);
+    hub.leaveCell(x, y, body(), kLeave);
     pos.x += float(dx);
     pos.y += float(dy);
 }

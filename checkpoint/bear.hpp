@@ -45,6 +45,11 @@ public:
     int cx() const { return int(pos.x); }
     int cy() const { return int(pos.y); }
 
+    // Only the enemy's own code goes from a cell it leaves: the player it shares a cell with, or
+    // whoever has moved in since, keeps the cell. A hand-placed bat owns no cell before its first
+    // move, so a cell nobody claims is cleared only of the body code.
+    static constexpr LeaveRules kLeave{.own = {PlrCell::Bear}, .unoccupied = LeaveWhen::OwnCode};
+
 protected:
     void begin(const EnemyRules& t);
     void step(const EnemyRules& t);
@@ -58,7 +63,6 @@ private:
     void stoneTest(plrScrpt& hub);
     void decide(plrScrpt& hub, const EnemyRules& t);
     void enter(plrScrpt& hub, int dx, int dy);
-    void leave(plrScrpt& hub, int x, int y);
     void turn();
     // The animation has reached `state`; without an animator a confusion or death ends at once.
     bool reached(const char* state) const;

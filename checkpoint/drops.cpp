@@ -22,14 +22,10 @@ void DropScript::start() {
         hub->occupy(cx(), cy(), PlrCell::Drop, object());
 }
 
-void DropScript::leave(plrScrpt& hub, int x, int y) {
-    if (hub.cellAt(x, y) == PlrCell::Drop) hub.vacate(x, y, object());
-}
-
 void DropScript::remove(plrScrpt& hub) {
     // A drop goes after its splash has emptied its cell; should it go sooner, its code goes too,
     // or the spawner above would wait for it for ever.
-    if (hub.occupantAt(cx(), cy()) == object().id()) leave(hub, cx(), cy());
+    hub.leaveCell(cx(), cy(), object(), kLeaveOnRemove);
     engine().destroy(&object());
 }
 
@@ -37,16 +33,16 @@ void DropScript::fallStep(plrScrpt& hub) {
     const int x = cx(), y = cy();
     const PlrCell below = hub.cellAt(x, y - 1);
     if (below == PlrCell::Empty) {
-        leave(hub, x, y);
+        hub.leaveCell(x, y, object(), kLeave);
         hub.occupy(x, y - 1, PlrCell::Drop, object());
         pos.y -= 1;
     } else if (below == PlrCell::Player) {
         // Falls into the player's cell; the cell stays his.
-        leave(hub, x, y);
+        hub.leaveCell(x, y, object(), kLeave);
         pos.y -= 1;
     } else if (below == PlrCell::Wall && f) {
         f = false;
-        leave(hub, x, y);
+        hub.leaveCell(x, y, object(), kLeave);
         if (zmeianim)
             zmeianim->play("DestroyAnim");
         else

@@ -16,6 +16,17 @@ public:
     float speed = 2;
     sf::Link<sf::SceneObject> losepanel;
 
+    // Only the drop's own code goes from a cell it leaves; a cell it shares with the player, or
+    // that someone has moved into or marked since, keeps what it holds.
+    static constexpr LeaveRules kLeave{.own = {PlrCell::Drop},
+                                       .asOccupant = LeaveWhen::OwnCode,
+                                       .unoccupied = LeaveWhen::OwnCode};
+    // A drop going before its splash has emptied its cell takes its code along only from a
+    // cell still recorded as its own.
+    static constexpr LeaveRules kLeaveOnRemove{.own = {PlrCell::Drop},
+                                               .asOccupant = LeaveWhen::OwnCode,
+                                               .unoccupied = LeaveWhen::Never};
+
     static void describe(sf::Describer<DropScript>& d);
     void start() override;
     void frame() override;
@@ -25,9 +36,6 @@ private:
     int cy() const { return int(pos.y); }
     bool atRest() const { return sf::sameSpot(object().position(), pos); }
     void fallStep(plrScrpt& hub);
-    // Clears the drop's own code from a cell it leaves; a cell it shares with the player, or
-    // that someone has moved into or marked since, keeps what it holds.
-    void leave(plrScrpt& hub, int x, int y);
     void remove(plrScrpt& hub);
 };
 

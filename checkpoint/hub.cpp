@@ -110,11 +110,21 @@ void plrScrpt::occupy(int x, int y, PlrCell code, const sf::SceneObject& who) {
     occupant_.set(x, y, who.id());
 }
 
-void plrScrpt::vacate(int x, int y, const sf::SceneObject& who) {
+bool plrScrpt::mayLeave(int x, int y, const sf::SceneObject& who, const LeaveRules& rules) const {
     const sf::ObjectId there = occupant_.get(x, y);
-    if (there != 0 && there != who.id()) return;   // someone has moved in since
-    array2D.set(x, y, PlrCell::Empty);
-    occupant_.set(x, y, 0);
+    const LeaveWhen when = there == who.id() ? rules.asOccupant : there == 0 ? rules.unoccupied : rules.otherOccupant;
+    return when == LeaveWhen::Always || (when == LeaveWhen::OwnCode && rules.own.has(array2D.get(x, y)));
+}
+
+bool plrScrpt::leaveCell(int x, int y, const sf::SceneObject& who, const LeaveRules& rules) {
+    if (!mayLeave(x, y, who, rules)) return false;
+    if (rules.playerTakesBack && cellX() == x && cellY() == y) {
+        occupy(x, y, PlrCell::Player, object());
+    } else {
+        array2D.set(x, y, PlrCell::Empty);
+        occupant_.set(x, y, 0);
+    }
+    return true;
 }
 
 void plrScrpt::reclaim(int x, int y, PlrCell code, const sf::SceneObject& who) {
@@ -169,11 +179,10 @@ void plrScrpt::frame() {
 bool plrScrpt::stepTest(KeypadDir d, int dx, int dy) {
     if (!input(d)) return false;
     const int x = cellX(), y = cellY();
-    if (!kOwnCellSet.has(cellAt(x, y)) || !atRest()) return false;
+    if (!mayLeave(x, y, object(), kStepLeave) || !atRest()) return false;
     fp = true;
     if (!kStepTargets.has(cellAt(x + dx, y + dy))) return false;
-    array2D.set(x, y, PlrCell::Empty);
-    occupant_.set(x, y, 0);
+    leaveCell(x, y, object(), kStepLeave);
     occupy(x + dx, y + dy, PlrCell::Player, object());
     switch (d) {
     case KeypadDir::Up:

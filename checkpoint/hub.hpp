@@ -12,6 +12,24 @@ namespace stonefall {
 class Sw;
 class PauseScript;
 
+// How a mover may clear the cell it leaves, by what the cell's occupant record names.
+enum class LeaveWhen : std::uint8_t {
+    Never,     // the cell keeps whatever it holds
+    OwnCode,   // only while the cell holds one of the mover's own codes
+    Always,    // whatever the cell holds
+};
+
+// One row of the leave rule (plrScrpt::leaveCell): a mover clears the cell it leaves by what the
+// cell's occupant record names, the mover itself, nobody or another object, so that nobody
+// erases a code another object has written there since.
+struct LeaveRules {
+    CodeSet own{};                             // the codes LeaveWhen::OwnCode clears
+    LeaveWhen asOccupant = LeaveWhen::Always;  // the record names the mover
+    LeaveWhen unoccupied = LeaveWhen::Always;  // the record names nobody
+    LeaveWhen otherOccupant = LeaveWhen::Never;
+    bool playerTakesBack = false;              // a cell the player stands in becomes his, not Empty
+};
+
 // The hub of a checkpoint level, on the player object: the board, the player's steps, tools,
 // camera and hit blink, and the fields every board object reads and writes.
 class plrScrpt : public sf::BehaviourOf<plrScrpt> {
@@ -53,7 +71,19 @@ public:
     // another object has written there since: a falling column keeps its codes exact whatever
     // order its members run in. Marks are written straight into array2D and leave the occupant.
     void occupy(int x, int y, PlrCell code, const sf::SceneObject& who);
-    void vacate(int x, int y, const sf::SceneObject& who);
+    // `who` leaves cell (x, y) by the row `rules`: the cell becomes Empty and nobody's (or, with
+    // `playerTakesBack`, the player's while he stands there) if the row lets it; returns whether.
+    bool leaveCell(int x, int y, const sf::SceneObject& who, const LeaveRules& rules);
+    bool mayLeave(int x, int y, const sf::SceneObject& who, const LeaveRules& rules) const;
+    // The plain mover's row: its cell is cleared unless another object has moved in since.
+    static constexpr LeaveRules kMoverLeave{};
+    void vacate(int x, int y, const sf::SceneObject& who) { leaveCell(x, y, who, kMoverLeave); }
+    // The player's step starts from a cell holding his code, a bear's or none, whoever the
+    // record names, and empties it.
+    static constexpr LeaveRules kStepLeave{.own = kOwnCellSet,
+                                           .asOccupant = LeaveWhen::OwnCode,
+                                           .unoccupied = LeaveWhen::OwnCode,
+                                           .otherOccupant = LeaveWhen::OwnCode};
     // Takes a cell back (an enemy at the end of its confusion, over the hammer's mark) unless
     // another object, the player included, has moved in since.
     void reclaim(int x, int y, PlrCell code, const sf::SceneObject& who);

@@ -140,7 +140,7 @@ void SnakeBody::step(plrScrpt& hub, const PlrSnakeRules& t) {
         if (hit.killed) zmalmove = false;
         if (t.holdsOnStrike && hit.struck) return;
     }
-    leave(hub, x, y);
+    hub.leaveCell(x, y, body(), kLeave);
     if (trap)
         hub.array2D.set(x + dx, y + dy, PlrCell::TrapHitMark);   // the trap's to answer
     else
@@ -163,7 +163,7 @@ bool SnakeBody::hookSlide(plrScrpt& hub, const PlrSnakeRules& t) {
     if (c == PlrCell::HookLeftMark && hub.cellAt(x - 1, y) == PlrCell::Empty) dx = -1;
     else if (c == PlrCell::HookRightMark && hub.cellAt(x + 1, y) == PlrCell::Empty) dx = 1;
     if (dx == 0) return false;   // a mark it cannot follow stays until the snake moves off
-    leave(hub, x, y);
+    hub.leaveCell(x, y, body(), kLeave);
     hub.occupy(x + dx, y, t.own, body());
     pos.x += float(dx);
     speed = kHookSpeed;
@@ -192,17 +192,8 @@ void SnakeBody::die(plrScrpt& hub, bool clearCell) {
     dying_ = true;
     zmalmove = false;
     ff = false;
-    if (clearCell) leave(hub, cx(), cy());
+    if (clearCell) hub.leaveCell(cx(), cy(), body(), kLeave);
     if (zmeianim) zmeianim->play("dieanim");
-}
-
-void SnakeBody::leave(plrScrpt& hub, int x, int y) {
-    const sf::ObjectId there = hub.occupantAt(x, y);
-    if (there != 0 && there != body().id()) return;
-    if (hub.cellX() == x && hub.cellY() == y)
-        hub.occupy(x, y, PlrCell::Player, hub.object());
-    else
-        hub.vacate(x, y, body());
 }
 
 void SnakeBody::finish(const PlrSnakeRules& t) {

@@ -44,6 +44,11 @@ public:
     bool atRest() const { return sf::sameSpot(body().position(), pos); }
     bool dying() const { return dying_; }
 
+    // A cell the snake leaves or dies in is emptied, whatever it holds; one someone has moved
+    // into since keeps its code, and one the player still stands in (a blinking player it crawled
+    // over) is his again.
+    static constexpr LeaveRules kLeave{.playerTakesBack = true};
+
 protected:
     void snakeStart();
     void snakeFrame(const PlrSnakeRules& t);
@@ -56,9 +61,6 @@ private:
     void stoneDeath(plrScrpt& hub);
     void hitMarkTest(plrScrpt& hub);
     void die(plrScrpt& hub, bool clearCell);
-    // Empties a cell the snake leaves or dies in. A cell someone has moved into since keeps its
-    // code, and one the player still stands in (a blinking player it crawled over) is his again.
-    void leave(plrScrpt& hub, int x, int y);
     void finish(const PlrSnakeRules& t);
     const char* stepState(const PlrSnakeRules& t) const;
 
