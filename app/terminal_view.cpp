@@ -16,6 +16,8 @@
 #include <map>
 #include <set>
 
+#include "shell/pause_menu.hpp"
+
 namespace stonefall {
 
 namespace {
@@ -83,6 +85,14 @@ std::string buttonText(const sf::SceneObject& b) {
     return b.text && !b.text->text.empty() ? b.text->text : b.name;
 }
 
+// A button that would do nothing if pressed now is not offered: a restore before any save point
+// is taken (the menu's script ignores it then).
+bool doesNothingNow(const sf::SceneObject& b) {
+    const std::vector<sf::ButtonBinding>& binds = b.button->bindings;
+    return !binds.empty() && !CheckpointSnapshot::canRestore() &&
+           std::all_of(binds.begin(), binds.end(), [](const sf::ButtonBinding& x) { return x.op == "RetryStar"; });
+}
+
 struct Layout {
     std::vector<ButtonSlot> buttons;
     Panel panel;
@@ -104,6 +114,7 @@ Layout readScreenLayer(sf::Engine& engine, ViewState& state) {
         std::erase_if(buttons, [&](sf::SceneObject* b) { return !inside(*b, l.panel.object); });
         l.panel.title = l.panel.object->text ? l.panel.object->text->text : std::string();
     }
+    std::erase_if(buttons, [](sf::SceneObject* b) { return doesNothingNow(*b); });
     for (sf::SceneObject* b : buttons) l.buttons.push_back({b, 0, buttonText(*b)});
     auto ownerButton = [&](const sf::SceneObject& o) -> ButtonSlot* {
         ButtonSlot* best = nullptr;
@@ -153,14 +164,16 @@ std::vector<std::string> flow(const std::vector<std::string>& items, int width) 
     return out;
 }
 
-// A framed box centred on the screen with these lines; the first is its title.
-void box(ScreenGrid& g, const std::vector<std::pair<std::string, std::uint8_t>>& lines) {
+// A framed box with these lines, the first its title, centred on the screen or on `height` rows
+// from `top`.
+void box(ScreenGrid& g, const std::vector<std::pair<std::string, std::uint8_t>>& lines, int top = 0, int height = -1) {
+    if (height < 0) height = g.rows();
     int inner = 0;
     for (const auto& [t, c] : lines) inner = std::max(inner, textWidth(t));
     inner = std::min(inner, g.cols() - 4);
-    int h = std::min(int(lines.size()), g.rows() - 2);
+    int h = std::max(0, std::min(int(lines.size()), height - 2));
     int w = inner + 4;
-    int x0 = (g.cols() - w) / 2, y0 = std::max(0, (g.rows() - h - 2) / 2);
+    int x0 = (g.cols() - w) / 2, y0 = top + std::max(0, (height - h - 2) / 2);
     for (int y = 0; y < h + 2; ++y)
         for (int x = 0; x < w; ++x) {
             bool edgeY = y == 0 || y == h + 1, edgeX = x == 0 || x == w - 1;
@@ -245,6 +258,32 @@ std::vector<std::string> hudItems(const std::string& scene, const std::vector<st
     return items;
 }
 
+// The legend's entries in as many columns as `height` lines need, within `width`; what the width
+// cannot hold ends in a count of the rest rather than being cut off unseen.
+std::vector<std::string> legendColumns(const std::vector<std::string>& entries, int height, int width) {
+    height = std::max(height, 1);
+    std::vector<std::string> out;
+    for (std::size_t shown = entries.size(); shown > 0; --shown) {
+        std::vector<std::string> list(entries.begin(), entries.begin() + std::ptrdiff_t(shown));
+        if (shown < entries.size()) list.back() = "+" + std::to_string(entries.size() - shown + 1) + " more";
+        const std::size_t n = list.size(), columns = (n + std::size_t(height) - 1) / std::size_t(height);
+        const std::size_t lines = (n + columns - 1) / columns;
+        std::vector<int> widths(columns, 0);
+        for (std::size_t i = 0; i < n; ++i) widths[i / lines] = std::max(widths[i / lines], textWidth(list[i]));
+        std::vector<int> starts(columns, 0);
+        for (std::size_t c = 1; c < columns; ++c) starts[c] = starts[c - 1] + widths[c - 1] + 2;
+        const int total = starts.back() + widths.back();
+        out.assign(lines, std::string());
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string& line = out[i % lines];
+            line.append(std::size_t(starts[i / lines] - textWidth(line)), ' ');
+            line += list[i];
+        }
+        if (total <= width) break;
+    }
+    return out;
+}
+
 const char* kHelpLong = "W/A/S/D move  Esc back  1-9 press  ? legend  Q quit";
 const char* kHelpShort = "wasd move Esc 1-9 ? Q quit";
 const char* kHelpShortest = "? legend Q quit";
@@ -308,6 +347,19 @@ std::vector<ButtonSlot> applicableButtons(sf::Engine& engine, ViewState& state, 
     return l.buttons;
 }
 
+sf::SceneObject* escapeButton(sf::Engine& engine, ViewState& state) {
+    Panel panel;
+    const std::vector<ButtonSlot> slots = applicableButtons(engine, state, &panel);
+    // Whole labels only: "Back to save point" is no way back. The world menu is the way back only
+    // from an open panel without a nearer one (the exit screen), never from the board itself.
+    for (const char* word : {"back", "close", "resume", "world menu"}) {
+        if (!panel.object && word == std::string_view("world menu")) break;
+        for (const ButtonSlot& s : slots)
+            if (s.number && lower(buttonText(*s.button)) == word) return s.button;
+    }
+    return nullptr;
+}
+
 std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine) {
     ViewState state;
     std::vector<sf::SceneObject*> out;
@@ -344,6 +396,8 @@ ScreenGrid composeScreen(sf::Engine& engine, ViewState& state, int cols, int row
     for (const ButtonSlot& s : l.buttons) items.push_back(slotText(s));
     auto colorOf = [&](const std::string& item) { return item.rfind("[-]", 0) == 0 ? kDim : kButton; };
 
+    // The rows between the head-up lines and the key line, and of them the board's.
+    int top = 0, boardRows = rows - 1;
     if (hasBoard(engine)) {
         // Head-up line: the scene and the counters; on a narrow screen with rows to spare, two
         // lines rather than counters cut off.
@@ -356,23 +410,23 @@ ScreenGrid composeScreen(sf::Engine& engine, ViewState& state, int cols, int row
             for (const std::string& h : hudParts) one += (one.empty() ? "" : "  ") + h;
             hud = {one};
         }
-        const int top = int(hud.size());
+        top = int(hud.size());
         for (int i = 0; i < top; ++i) g.text(0, i, hud[std::size_t(i)], kHud, cols);
         std::vector<std::string> buttonLines = l.panel.object ? std::vector<std::string>{} : flow(items, cols);
         int maxButtonLines = std::max(0, rows - top - 1 - 3);   // the board keeps three rows at least
         if (int(buttonLines.size()) > maxButtonLines) buttonLines.resize(std::size_t(maxButtonLines));
-        int boardRows = rows - top - 1 - int(buttonLines.size());
+        boardRows = rows - top - 1 - int(buttonLines.size());
         bool any = false;
         drawBoard(engine, state, g, top, boardRows, any);
         for (std::size_t i = 0; i < buttonLines.size(); ++i)
             g.text(0, top + boardRows + int(i), buttonLines[i], kButton, cols);
         if (l.panel.object) {
             std::vector<std::pair<std::string, std::uint8_t>> lines = {{l.panel.title, kAlert}};
-            if (int(items.size()) + 1 <= rows - 4)
+            if (int(items.size()) + 1 <= rows - top - 3)
                 for (const std::string& it : items) lines.push_back({it, colorOf(it)});
             else
                 for (const std::string& f : flow(items, cols - 4)) lines.push_back({f, kButton});
-            box(g, lines);
+            box(g, lines, top, rows - top - 1);
         }
     } else {
         // A menu: its title and texts, then its buttons one a line, down the middle.
@@ -406,23 +460,13 @@ ScreenGrid composeScreen(sf::Engine& engine, ViewState& state, int cols, int row
         box(g, {{"New game: forget all stars?", kAlert}, {"", kPlain}, {"Y  yes, forget them", kButton},
                 {"any other key  no, keep them", kButton}});
     } else if (state.legend) {
-        std::vector<std::string> entries = legendLines(engine, state, cols, std::max(rows - 2, 1));
+        // Over the board and its buttons, leaving the head-up lines and the keys in sight.
+        const int height = rows - top - 1;
+        std::vector<std::string> entries = legendLines(engine, state, cols, std::max(boardRows, 1));
         std::vector<std::pair<std::string, std::uint8_t>> lines = {{"What is on the board (? closes)", kAlert}};
         if (entries.empty()) lines.push_back({"nothing", kPlain});
-        // Two columns when one would not fit.
-        if (int(entries.size()) + 3 > rows) {
-            std::size_t half = (entries.size() + 1) / 2;
-            int w = 0;
-            for (std::size_t i = 0; i < half; ++i) w = std::max(w, textWidth(entries[i]));
-            for (std::size_t i = 0; i < half; ++i) {
-                std::string left = entries[i];
-                left.append(std::size_t(w - textWidth(left) + 2), ' ');
-                lines.push_back({left + (i + half < entries.size() ? entries[i + half] : ""), kPlain});
-            }
-        } else {
-            for (const std::string& e : entries) lines.push_back({e, kPlain});
-        }
-        box(g, lines);
+        for (const std::string& e : legendColumns(entries, height - 3, cols - 4)) lines.push_back({e, kPlain});
+        box(g, lines, top, height);
     }
     return g;
 }
@@ -686,16 +730,6 @@ struct Source : sf::InputSource {
 
 bool asksBeforePress(const ButtonSlot& s) { return lower(s.label).rfind("new game", 0) == 0; }
 
-// Esc in a menu or panel presses its way back (Back, Close, Resume) where it has one; else the
-// game reads it (a level opens its pause menu).
-sf::SceneObject* backButton(const std::vector<ButtonSlot>& slots) {
-    // Whole labels only: "Back to save point" is no way back.
-    for (const char* word : {"back", "close", "resume"})
-        for (const ButtonSlot& s : slots)
-            if (s.number && lower(buttonText(*s.button)) == word) return s.button;
-    return nullptr;
-}
-
 }  // namespace
 
 int runTerminal(sf::Engine& engine, const TerminalOptions& options, std::ostream& err) {
@@ -757,13 +791,12 @@ int runTerminal(sf::Engine& engine, const TerminalOptions& options, std::ostream
                     continue;
                 }
                 std::vector<ButtonSlot> slots;
-                if (k.kind == KeyEvent::Kind::Button || k.kind == KeyEvent::Kind::Escape)
-                    slots = applicableButtons(engine, state);
+                if (k.kind == KeyEvent::Kind::Button) slots = applicableButtons(engine, state);
                 switch (k.kind) {
                 case KeyEvent::Kind::Quit: quit = true; break;
                 case KeyEvent::Kind::Legend: state.legend = true; break;
                 case KeyEvent::Kind::Escape:
-                    if (sf::SceneObject* back = backButton(slots)) engine.input().pressButton(back->name);
+                    if (sf::SceneObject* back = escapeButton(engine, state)) engine.input().pressButton(back->name);
                     else source.escapes.push_back("escape");
                     break;
                 case KeyEvent::Kind::Move: source.keys.pressed(k.key, source.now); break;

@@ -49,7 +49,8 @@ int textWidth(std::string_view s);
 // The buttons the view lists. While a panel is open (a shown screen-layer object with a title or
 // picture holding buttons: the pause menu, the lose and exit screens, the settings) only the
 // buttons of the newest open panel apply; else every shown button does. Buttons that cannot be
-// pressed now are listed without a number.
+// pressed now are listed without a number; one that would do nothing (a restore before any save
+// point) is not listed.
 struct ButtonSlot {
     sf::SceneObject* button = nullptr;
     int number = 0;       // 1..9, 0 when it cannot be pressed (or past nine)
@@ -84,6 +85,9 @@ private:
 
 // The applicable buttons (numbered in the order drawn) and the open panel.
 std::vector<ButtonSlot> applicableButtons(sf::Engine& engine, ViewState& state, Panel* panel = nullptr);
+// What Esc presses: the way back of the open panel or menu (Back, Close, Resume; on the exit
+// screen, World menu); null where the game reads Esc itself (a level opens its pause menu).
+sf::SceneObject* escapeButton(sf::Engine& engine, ViewState& state);
 // The buttons 1..9 stand for, in order.
 std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine);
 

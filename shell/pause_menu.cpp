@@ -91,7 +91,7 @@ void PauseMenu<T>::Retry() {
 
 template <class T>
 void PauseMenu<T>::RetryStar() {
-    if (!ft) return;
+    if (!canRestore()) return;
     plrScrpt::fiolCoinAmount = seivScript::seivFiolCoins;
     plrScrpt::colouredTaken = seivScript::seivColouredTaken;
     plrScrpt::key = seivScript::seivKeys;

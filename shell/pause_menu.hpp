@@ -21,6 +21,8 @@ struct CheckpointSnapshot {
     static std::string levelName;
     // Set by a restore for the load it asks for, so that load keeps the counters it set.
     static bool restorePending;
+    // A restore goes back to a save point: before one is taken it does nothing.
+    static bool canRestore() { return ft; }
 };
 
 // The pause menu of checkpoint and scene-text levels: pause and resume, retry, restore from the

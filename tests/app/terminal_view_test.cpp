@@ -17,12 +17,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "app/register_all.hpp"
 #include "app/terminal_view.hpp"
 #include "app_support.hpp"
 #include "checkpoint/level_statics.hpp"
+#include "shell/pause_menu.hpp"
 #include "support/game_fixture.hpp"
 
 namespace {
@@ -344,6 +347,131 @@ TEST(RenderLevels, ThePlayerStaysInSightInLevelsLargerThanTheScreen) {
             EXPECT_GT(seen, 50);
             EXPECT_EQ(missed, 0) << lastMiss;
         }
+    }
+}
+
+// A checkpoint level played headless as the view shows it, with an input script.
+struct LevelOnScreen {
+    std::unique_ptr<stonefall::testing::TestGame> game;
+    sf::InputScript script;
+    stonefall::ViewState state;
+
+    LevelOnScreen(const std::string& scene, const std::string& input)
+        : script(sf::InputScript::parse("0 screen 1080 1920\n" + input, scene)) {
+        stonefall::resetCheckpointStatics();
+        game = stonefall::testing::TestGame::withGameContent();
+        e().setInputSource(&script);
+        e().loadSceneNow(scene);
+    }
+    sf::Engine& e() { return game->e(); }
+    void frames(int n) {
+        for (int f = 0; f < n; ++f) e().step(1.0f / 60.0f);
+    }
+    std::vector<std::string> screen(int cols, int rows) { return stonefall::composeScreen(e(), state, cols, rows).lines(); }
+    bool shows(int cols, int rows, const std::string& text) {
+        for (const std::string& l : screen(cols, rows))
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // What Esc would press, by name ("" where the game reads Esc itself).
+    std::string escape() {
+        sf::SceneObject* b = stonefall::escapeButton(e(), state);
+        return b ? b->name : std::string();
+    }
+};
+
+// Taps of each key in turn, 13 frames apart from frame `from`.
+std::string taps(std::initializer_list<std::pair<const char*, int>> keys, int from) {
+    std::string out;
+    for (auto [key, n] : keys)
+        for (int i = 0; i < n; ++i, from += 13)
+            out += std::to_string(from) + " key " + key + " down\n" + std::to_string(from + 1) + " key " + key + " up\n";
+    return out;
+}
+
+// The pause menu offers "Back to save point" only once a save point is taken (before, the menu
+// ignores it); Esc resumes. The exit screen goes back to the world menu on Esc, as its button does.
+TEST(RenderLevels, ThePanelsOfACheckpointLevelOfferWhatApplies) {
+    {
+        SCOPED_TRACE("no save point yet");
+        LevelOnScreen level("azt1", "");
+        level.frames(5);
+        EXPECT_EQ(level.escape(), "");   // on the board Esc is the game's: it opens the pause menu
+        level.e().input().pressButton("PauseButton");
+        level.frames(1);
+        EXPECT_TRUE(level.shows(80, 24, "| [3] World menu")) << testing::PrintToString(level.screen(80, 24));
+        EXPECT_FALSE(level.shows(80, 24, "save point |"));
+        EXPECT_EQ(level.escape(), "ResumeButton");
+    }
+    {
+        SCOPED_TRACE("past the save point");
+        // Up and along the diamonds, then down beside the save point and onto it.
+        LevelOnScreen level("azt1", taps({{"w", 3}, {"d", 12}}, 5) + taps({{"d", 3}, {"s", 3}, {"a", 1}}, 290));
+        level.frames(450);
+        ASSERT_TRUE(stonefall::CheckpointSnapshot::canRestore());
+        level.e().input().pressButton("PauseButton");
+        level.frames(1);
+        EXPECT_TRUE(level.shows(80, 24, "| [3] Back to save point")) << testing::PrintToString(level.screen(80, 24));
+    }
+    {
+        SCOPED_TRACE("the exit");
+        LevelOnScreen level("azt1", app_test::slurp(std::string(STONEFALL_CONTENT_DIR) + "/solutions/azt1.input"));
+        level.frames(700);
+        EXPECT_TRUE(level.shows(80, 24, "| [2] World menu")) << testing::PrintToString(level.screen(80, 24));
+        EXPECT_EQ(level.escape(), "ExitWorldMenuButton");
+        level.e().input().pressButton(level.escape());
+        level.frames(2);
+        EXPECT_EQ(level.e().activeSceneName(), "preang");
+    }
+}
+
+// The legend names what the board in sight shows, in as many columns as the rows under the
+// head-up lines (two at 40 x 12) need, and leaves them and the keys as they were; what the width
+// cannot hold is counted.
+TEST(RenderFrame, TheLegendFitsUnderTheHeadUpLines) {
+    sf::Json objects = sf::Json::array({kCamera});
+    for (const char* t : {"Restores", "0", "Keys", "0", "Lives", "3/3", "Diamonds", "0/3"})
+        objects.push_back({{"name", std::string("Hud") + t}, {"ui", true}, {"text", t}});
+    // Sixteen kinds with no look of their own: each shows as its first letter.
+    int x = -8;
+    for (const char* kind : {"apple", "bell", "cart", "drum", "egg", "fern", "gate", "harp", "ink", "jar", "kite",
+                             "lamp", "mine", "nest", "oar", "pipe"})
+        objects.push_back(at(kind, kind, {x++, 0}));
+    ViewScene v(objects);
+    for (auto [cols, rows, hudLines] : {std::tuple{80, 24, 1}, std::tuple{40, 12, 2}, std::tuple{20, 6, 1}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        stonefall::ViewState state;
+        const std::vector<std::string> plain = stonefall::composeScreen(*v.engine, state, cols, rows).lines();
+        ASSERT_EQ(plain[1].rfind("Diamonds", 0) == 0, hudLines == 2);
+        state.legend = true;
+        const std::vector<std::string> legend = stonefall::composeScreen(*v.engine, state, cols, rows).lines();
+        std::string all;
+        for (const auto& l : legend) all += l + "\n";
+        for (int y = 0; y < hudLines; ++y) EXPECT_EQ(legend[std::size_t(y)], plain[std::size_t(y)]) << all;
+        EXPECT_EQ(legend.back(), plain.back()) << all;
+        // The whole box in sight, both edges; it names a kind by its letter, or counts the rest.
+        std::set<char> onBoard, named;
+        int edges = 0, more = 0;
+        for (std::size_t y = std::size_t(hudLines); y + 1 < plain.size(); ++y)
+            for (char c : plain[y]) if (c != ' ') onBoard.insert(c);
+        for (const std::string& l : legend) {
+            auto first = l.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            edges += l.compare(first, 2, "+-") == 0;
+            auto close = l.find('|', first + 1);
+            if (l[first] != '|' || close == std::string::npos || l.find("What is") != std::string::npos) continue;
+            std::string inner = l.substr(first + 2, close - first - 2);
+            for (std::size_t i = 0; i < inner.size(); ++i) {
+                const bool starts = i == 0 || (i >= 2 && inner.compare(i - 2, 2, "  ") == 0);
+                if (inner[i] == ' ' || !starts) continue;
+                if (inner[i] == '+') more = std::atoi(inner.c_str() + i + 1);
+                else named.insert(inner[i]);
+            }
+        }
+        EXPECT_EQ(edges, 2) << all;
+        EXPECT_EQ(onBoard.size(), 16u) << all;
+        for (char c : named) EXPECT_TRUE(onBoard.count(c)) << c << "\n" << all;
+        EXPECT_EQ(named.size() + std::size_t(more), onBoard.size()) << all;
     }
 }
 
@@ -724,9 +852,11 @@ TEST(PlayInATerminalSizes, ALevelFitsAndAStillScreenWritesNothing) {
         EXPECT_EQ(lines.front().rfind("azt1  ", 0), 0u) << play.picture();
         EXPECT_NE(lines.back().find("quit"), std::string::npos) << play.picture();
         EXPECT_EQ(play.screen().scrolls(), 0);
-        // Esc opens the pause menu, Esc again closes it.
+        // Esc opens the pause menu (no way back to a save point before one is taken), Esc again
+        // closes it.
         play.type("\x1b");
         EXPECT_TRUE(play.readUntil([&] { return play.shows("[1] Resume"); }, 5)) << play.picture();
+        EXPECT_FALSE(play.shows("save point")) << play.picture();
         play.type("\x1b");
         EXPECT_TRUE(play.readUntil([&] { return !play.shows("Resume"); }, 5)) << play.picture();
         play.resize(cols / 2 + 10, rows - 4);
