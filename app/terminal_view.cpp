@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -164,6 +165,34 @@ std::vector<std::string> flow(const std::vector<std::string>& items, int width) 
     return out;
 }
 
+// A text broken between words into lines of at most `width` characters; a word longer than that
+// is broken where the line ends.
+std::vector<std::string> wrap(const std::string& text, int width) {
+    std::vector<std::string> out;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find(' ', i);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(i, end - i);
+        i = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && textWidth(line) + 1 + textWidth(word) > width) {
+            out.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        while (textWidth(line) > width) {
+            std::size_t cut = 0;
+            for (int n = 0; n < width; ++n) cut += charSize(line, cut);
+            out.push_back(line.substr(0, cut));
+            line.erase(0, cut);
+        }
+    }
+    if (!line.empty() || out.empty()) out.push_back(line);
+    return out;
+}
+
 // A framed box with these lines, the first its title, centred on the screen or on `height` rows
 // from `top`.
 void box(ScreenGrid& g, const std::vector<std::pair<std::string, std::uint8_t>>& lines, int top = 0, int height = -1) {
@@ -190,8 +219,28 @@ void drawBoard(sf::Engine& engine, ViewState& state, ScreenGrid& g, int top, int
             break;
         }
     const int cols = g.cols();
-    const int left = int(std::lround(centre.x)) - cols / 2;
-    const int upper = int(std::lround(centre.y)) + rows / 2;
+    int left = int(std::lround(centre.x)) - cols / 2;
+    int upper = int(std::lround(centre.y)) + rows / 2;
+    // Around the camera, but where the board is larger than the screen the view stops at its
+    // edges instead of showing the empty space past them, and where it would fit the view moves
+    // as far as it takes to show all of it.
+    int lo[2] = {INT_MAX, INT_MAX}, hi[2] = {INT_MIN, INT_MIN};
+    for (const auto& o : engine.objects()) {
+        if (!drawn(*o) || o->onScreenLayer()) continue;
+        const int at[2] = {int(std::lround(o->position().x)), int(std::lround(o->position().y))};
+        for (int i = 0; i < 2; ++i) {
+            lo[i] = std::min(lo[i], at[i]);
+            hi[i] = std::max(hi[i], at[i]);
+        }
+    }
+    if (lo[0] <= hi[0]) {
+        auto keepInView = [](int start, int size, int low, int high) {
+            if (high - low + 1 <= size) return low < start ? low : high >= start + size ? high - size + 1 : start;
+            return std::clamp(start, low, high - size + 1);
+        };
+        left = keepInView(left, cols, lo[0], hi[0]);
+        upper = keepInView(upper - rows + 1, rows, lo[1], hi[1]) + rows - 1;
+    }
     // Per cell what is drawn there so far: a look in front beats any z, then the nearest z.
     struct Depth {
         bool front = false;
@@ -412,13 +461,15 @@ ScreenGrid composeScreen(sf::Engine& engine, ViewState& state, int cols, int row
         }
         top = int(hud.size());
         for (int i = 0; i < top; ++i) g.text(0, i, hud[std::size_t(i)], kHud, cols);
-        std::vector<std::string> buttonLines = l.panel.object ? std::vector<std::string>{} : flow(items, cols);
+        // While a panel is open its box lists the buttons; their rows stay, empty, so that the
+        // board does not move under the box.
+        std::vector<std::string> buttonLines = flow(items, cols);
         int maxButtonLines = std::max(0, rows - top - 1 - 3);   // the board keeps three rows at least
         if (int(buttonLines.size()) > maxButtonLines) buttonLines.resize(std::size_t(maxButtonLines));
         boardRows = rows - top - 1 - int(buttonLines.size());
         bool any = false;
         drawBoard(engine, state, g, top, boardRows, any);
-        for (std::size_t i = 0; i < buttonLines.size(); ++i)
+        for (std::size_t i = 0; i < buttonLines.size() && !l.panel.object; ++i)
             g.text(0, top + boardRows + int(i), buttonLines[i], kButton, cols);
         if (l.panel.object) {
             std::vector<std::pair<std::string, std::uint8_t>> lines = {{l.panel.title, kAlert}};
@@ -431,19 +482,34 @@ ScreenGrid composeScreen(sf::Engine& engine, ViewState& state, int cols, int row
     } else {
         // A menu: its title and texts, then its buttons one a line, down the middle.
         std::vector<std::pair<std::string, std::uint8_t>> lines;
-        // An open panel (the settings) stands in for the menu's own title.
-        if (l.panel.object) lines.push_back({l.panel.title, kAlert});
+        // Texts longer than the screen is wide break between words. An open panel (the settings)
+        // stands in for the menu's own title.
+        auto addTitle = [&](const std::string& t) {
+            for (const std::string& w : wrap(t, cols)) lines.push_back({w, kAlert});
+        };
+        if (l.panel.object) addTitle(l.panel.title);
         else
-            for (const std::string& h : l.hud) lines.push_back({h, kAlert});
-        lines.push_back({"", kPlain});
+            for (const std::string& h : l.hud) addTitle(h);
         const int room = rows - 1;
-        if (int(lines.size() + items.size()) <= room) {
-            for (const std::string& it : items) lines.push_back({it, colorOf(it)});
-        } else {
-            for (const std::string& f : flow(items, cols)) lines.push_back({f, kButton});
+        std::vector<std::pair<std::string, std::uint8_t>> buttonLines;
+        if (int(lines.size() + 1 + items.size()) <= room)
+            for (const std::string& it : items) buttonLines.push_back({it, colorOf(it)});
+        else
+            for (const std::string& f : flow(items, cols)) buttonLines.push_back({f, kButton});
+        // On a low screen the texts give way to the buttons, the cut marked.
+        const int textRoom = std::max(room - int(buttonLines.size()) - 1, 1);
+        if (int(lines.size()) > textRoom) {
+            lines.resize(std::size_t(textRoom));
+            std::string& last = lines.back().first;
+            std::size_t cut = 0;
+            for (int n = 0; n + 1 < cols && cut < last.size(); ++n) cut += charSize(last, cut);
+            last = last.substr(0, cut) + "\u2026";
         }
+        lines.push_back({"", kPlain});
+        lines.insert(lines.end(), buttonLines.begin(), buttonLines.end());
         int block = 0;
-        for (const auto& [t, c] : lines) block = std::max(block, textWidth(t));
+        for (const auto& [t, c] : lines)
+            if (c != kAlert) block = std::max(block, textWidth(t));
         block = std::min(block, cols);
         int x0 = (cols - block) / 2;
         int y0 = std::max(0, (room - int(lines.size())) / 3);

@@ -92,9 +92,10 @@ sf::SceneObject* escapeButton(sf::Engine& engine, ViewState& state);
 std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine);
 
 // The whole screen of a frame at `cols` x `rows`: the head-up line on top, the board around the
-// camera (nearest z on top) scrolling with it, the buttons and the key help at the bottom; a
-// menu scene with no board lays its title and buttons out down the middle; an open panel, the
-// legend and the question are boxes over the board.
+// camera (nearest z on top) scrolling with it, never past the board's edges while more of it
+// would fit, the buttons and the key help at the bottom; a menu scene with no board lays its
+// title, texts and buttons out down the middle; an open panel, the legend and the question are
+// boxes over the board.
 ScreenGrid composeScreen(sf::Engine& engine, ViewState& state, int cols, int rows);
 // composeScreen as text, one line a row, with ANSI colours when asked for.
 std::string renderFrame(sf::Engine& engine, int cols, int rows, bool color);

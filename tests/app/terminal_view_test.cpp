@@ -249,6 +249,61 @@ TEST(RenderFrame, MenusAreLaidOutWithStarsBesideTheirLevel) {
     EXPECT_EQ(p[std::size_t(std::find(p.begin(), p.end(), p[0]) - p.begin())].size(), 40u);
 }
 
+// A long text in a menu breaks between words to fit the screen; on a low screen it gives way
+// to the buttons, the cut marked.
+TEST(RenderFrame, MenuTextsBreakBetweenWordsAndLeaveTheButtonsInSight) {
+    const std::string text = "Your stars are kept on this device only and nowhere else at all.";
+    ViewScene v(sf::Json::array({
+        {{"name", "Title"}, {"ui", true}, {"text", "Privacy"}},
+        {{"name", "Note"}, {"ui", true}, {"text", text}},
+        {{"name", "Back"}, {"ui", true}, {"text", "Back"}, {"button", sf::Json::object()}},
+    }));
+    for (auto [cols, rows, whole] : {std::tuple{40, 12, true}, std::tuple{20, 6, false}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        std::vector<std::string> p = v.picture(cols, rows);
+        std::string words, all;
+        for (std::string l : p) {
+            all += l + "\n";
+            l.erase(l.find_last_not_of(' ') + 1);
+            l.erase(0, l.find_first_not_of(' '));
+            if (l.empty() || l == "Privacy" || l.find("[1] Back") == 0 || l.find("quit") != std::string::npos) continue;
+            words += (words.empty() ? "" : " ") + l;
+        }
+        EXPECT_NE(all.find("[1] Back"), std::string::npos) << all;
+        if (whole) EXPECT_EQ(words, text) << all;
+        else EXPECT_EQ(words.substr(words.size() - 3), "\u2026") << all;
+        EXPECT_EQ(text.rfind(words.substr(0, words.size() - (whole ? 0 : 4)), 0), 0u) << all;
+    }
+}
+
+// A board larger than the screen shows up to its edges and no further; one narrower than the
+// screen comes in whole wherever the camera is; and an open panel leaves the board where it was.
+TEST(RenderFrame, TheViewStopsAtTheBoardsEdges) {
+    sf::Json objects = sf::Json::array({kCamera});   // the camera at the board's lower left corner
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 10; ++y)
+            if (x == 0 || y == 0 || x == 29 || y == 9) objects.push_back(at("w", "wall", {x, y}));
+    objects.push_back({{"name", "Menu"}, {"ui", true}});
+    objects.push_back({{"name", "PauseButton"}, {"parent", "Menu"}, {"ui", true}, {"text", "Pause"},
+                       {"button", sf::Json::object()}});
+    objects.push_back({{"name", "Paused"}, {"parent", "Menu"}, {"ui", true}, {"text", "Paused"}, {"active", false}});
+    objects.push_back({{"name", "Resume"}, {"parent", "Paused"}, {"ui", true}, {"text", "Resume"},
+                       {"button", sf::Json::object()}});
+    ViewScene v(objects);
+    // 40 x 12: the head-up line, 9 board rows, the buttons and the keys.
+    std::vector<std::string> p = v.picture(40, 12);
+    std::string all;
+    for (const auto& l : p) all += l + "\n";
+    for (int y = 1; y <= 9; ++y) EXPECT_EQ(p[std::size_t(y)].substr(10, 30), y == 9 ? std::string(30, '#') : "#" + std::string(28, ' ') + "#")
+        << all;
+    v.engine->find("Paused")->setActive(true);
+    std::vector<std::string> paused = v.picture(40, 12);
+    std::string box;
+    for (const auto& l : paused) box += l + "\n";
+    EXPECT_NE(box.find("| [1] Resume |"), std::string::npos) << box;
+    EXPECT_EQ(paused[9], p[9]) << box;
+}
+
 // Every screen fills the terminal exactly, never writes its last cell (a write there scrolls
 // some terminals), and one too small for a board says so.
 TEST(RenderFrame, TheScreenFitsTheTerminal) {
