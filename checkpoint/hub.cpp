@@ -110,12 +110,6 @@ void plrScrpt::occupy(int x, int y, PlrCell code, const sf::SceneObject& who) {
     occupant_.set(x, y, who.id());
 }
 
-bool plrScrpt::mayLeave(int x, int y, const sf::SceneObject& who, const LeaveRules& rules) const {
-    const sf::ObjectId there = occupant_.get(x, y);
-    const LeaveWhen when = there == who.id() ? rules.asOccupant : there == 0 ? rules.unoccupied : rules.otherOccupant;
-    return when == LeaveWhen::Always || (when == LeaveWhen::OwnCode && rules.own.has(array2D.get(x, y)));
-}
-
 bool plrScrpt::leaveCell(int x, int y, const sf::SceneObject& who, const LeaveRules& rules) {
     if (!mayLeave(x, y, who, rules)) return false;
     if (rules.playerTakesBack && cellX() == x && cellY() == y) {

@@ -74,7 +74,11 @@ public:
     // `who` leaves cell (x, y) by the row `rules`: the cell becomes Empty and nobody's (or, with
     // `playerTakesBack`, the player's while he stands there) if the row lets it; returns whether.
     bool leaveCell(int x, int y, const sf::SceneObject& who, const LeaveRules& rules);
-    bool mayLeave(int x, int y, const sf::SceneObject& who, const LeaveRules& rules) const;
+    bool mayLeave(int x, int y, const sf::SceneObject& who, const LeaveRules& rules) const {
+        const sf::ObjectId there = occupant_.get(x, y);
+        const LeaveWhen when = there == who.id() ? rules.asOccupant : there == 0 ? rules.unoccupied : rules.otherOccupant;
+        return when == LeaveWhen::Always || (when == LeaveWhen::OwnCode && rules.own.has(array2D.get(x, y)));
+    }
     // The plain mover's row: its cell is cleared unless another object has moved in since.
     static constexpr LeaveRules kMoverLeave{};
     void vacate(int x, int y, const sf::SceneObject& who) { leaveCell(x, y, who, kMoverLeave); }
