@@ -29,16 +29,9 @@ bool ColouredDiamond<T, Own>::controllerIn(const char* state) const {
 
 template <class T, PlrCell Own>
 void ColouredDiamond<T, Own>::collect() {
-    ++plrScrpt::fiolCoinAmount;
+    // Hand-placed: no part of the level's total, so counted apart as well.
     ++plrScrpt::colouredTaken;
-    fff = false;
-    if (diamanim) {
-        diamanim->play("diamAnimation");
-        return;
-    }
-    // Nothing would ever end the collection: the diamond goes at once.
-    this->engine().warn("\"" + this->object().name + "\" has no animator to play \"diamAnimation\"; removed at once");
-    this->engine().destroy(&this->object());
+    collectDiamond(*this, diamanim, fff);
 }
 
 template <class T, PlrCell Own>

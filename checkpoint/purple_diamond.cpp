@@ -14,17 +14,18 @@ void diamScript::start() {
     diamanim = object().animator ? &*object().animator : nullptr;
 }
 
-void diamScript::collect() {
+void collectDiamond(sf::Behaviour& diamond, sf::Animator* anim, bool& fff) {
     ++plrScrpt::fiolCoinAmount;
     fff = false;
-    if (diamanim) {
-        diamanim->play("diamAnimation");
+    if (anim) {
+        anim->play("diamAnimation");
         return;
     }
-    // Nothing would ever end the collection: the diamond goes at once.
-    engine().warn("\"" + object().name + "\" has no animator to play \"diamAnimation\"; removed at once");
-    engine().destroy(&object());
+    diamond.engine().warn("\"" + diamond.object().name + "\" has no animator to play \"diamAnimation\"; removed at once");
+    diamond.engine().destroy(&diamond.object());
 }
+
+void diamScript::collect() { collectDiamond(*this, diamanim, fff); }
 
 void diamScript::restRules() {
     plrScrpt& h = *brd;

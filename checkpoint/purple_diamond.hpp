@@ -8,6 +8,11 @@ namespace stonefall {
 inline constexpr CodeSet kDiamondCarryUp{PlrCell::HeavyBox, PlrCell::Cart};
 inline constexpr CodeSet kDiamondRound{PlrCell::Diamond, PlrCell::Stone};
 
+// A diamond the player takes, purple or coloured: counted in `fiolCoinAmount`, out of play
+// (`fff` false), and gone once its "diamAnimation" has played; without an animator nothing would
+// end the collection, so it goes at once, with a warning.
+void collectDiamond(sf::Behaviour& diamond, sf::Animator* anim, bool& fff);
+
 // The purple diamond: collected when the player steps in or when it falls on him; until then a
 // light falling object that is carried, hooked, falls and rolls, but is never pushed, never
 // hurts and never sets anything off.
