@@ -396,7 +396,7 @@ std::vector<ButtonSlot> applicableButtons(sf::Engine& engine, ViewState& state, 
     return l.buttons;
 }
 
-sf::SceneObject* escapeButton(sf::Engine& engine, ViewState& state) {
+EscapeAction escapeAction(sf::Engine& engine, ViewState& state) {
     Panel panel;
     const std::vector<ButtonSlot> slots = applicableButtons(engine, state, &panel);
     // Whole labels only: "Back to save point" is no way back. The world menu is the way back only
@@ -404,9 +404,11 @@ sf::SceneObject* escapeButton(sf::Engine& engine, ViewState& state) {
     for (const char* word : {"back", "close", "resume", "world menu"}) {
         if (!panel.object && word == std::string_view("world menu")) break;
         for (const ButtonSlot& s : slots)
-            if (s.number && lower(buttonText(*s.button)) == word) return s.button;
+            if (s.number && lower(buttonText(*s.button)) == word) return {s.button, false};
     }
-    return nullptr;
+    // A panel with no way back (the lose screen) keeps Esc from the game, whose pause menu would
+    // open under it unseen.
+    return {nullptr, !panel.object};
 }
 
 std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine) {
@@ -861,10 +863,12 @@ int runTerminal(sf::Engine& engine, const TerminalOptions& options, std::ostream
                 switch (k.kind) {
                 case KeyEvent::Kind::Quit: quit = true; break;
                 case KeyEvent::Kind::Legend: state.legend = true; break;
-                case KeyEvent::Kind::Escape:
-                    if (sf::SceneObject* back = escapeButton(engine, state)) engine.input().pressButton(back->name);
-                    else source.escapes.push_back("escape");
+                case KeyEvent::Kind::Escape: {
+                    const EscapeAction esc = escapeAction(engine, state);
+                    if (esc.button) engine.input().pressButton(esc.button->name);
+                    else if (esc.toGame) source.escapes.push_back("escape");
                     break;
+                }
                 case KeyEvent::Kind::Move: source.keys.pressed(k.key, source.now); break;
                 case KeyEvent::Kind::Button:
                     for (const ButtonSlot& s : slots)

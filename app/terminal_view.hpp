@@ -85,9 +85,14 @@ private:
 
 // The applicable buttons (numbered in the order drawn) and the open panel.
 std::vector<ButtonSlot> applicableButtons(sf::Engine& engine, ViewState& state, Panel* panel = nullptr);
-// What Esc presses: the way back of the open panel or menu (Back, Close, Resume; on the exit
-// screen, World menu); null where the game reads Esc itself (a level opens its pause menu).
-sf::SceneObject* escapeButton(sf::Engine& engine, ViewState& state);
+// What Esc does: press the way back of the open panel or menu (Back, Close, Resume; on the exit
+// screen, World menu); else, on the board, go to the game (a level opens its pause menu); else
+// (a panel with no way back, the lose screen) nothing.
+struct EscapeAction {
+    sf::SceneObject* button = nullptr;
+    bool toGame = false;
+};
+EscapeAction escapeAction(sf::Engine& engine, ViewState& state);
 // The buttons 1..9 stand for, in order.
 std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine);
 

@@ -428,10 +428,10 @@ struct LevelOnScreen {
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
-    // What Esc would press, by name ("" where the game reads Esc itself).
+    // What Esc would do: the button it presses, by name, else "(the game)" or "(nothing)".
     std::string escape() {
-        sf::SceneObject* b = stonefall::escapeButton(e(), state);
-        return b ? b->name : std::string();
+        stonefall::EscapeAction a = stonefall::escapeAction(e(), state);
+        return a.button ? a.button->name : a.toGame ? "(the game)" : "(nothing)";
     }
 };
 
@@ -444,19 +444,27 @@ std::string taps(std::initializer_list<std::pair<const char*, int>> keys, int fr
     return out;
 }
 
-// The pause menu offers "Back to save point" only once a save point is taken (before, the menu
-// ignores it); Esc resumes. The exit screen goes back to the world menu on Esc, as its button does.
+// The pause menu and the lose screen offer "Back to save point" only once a save point is taken
+// (before, the menu ignores it); Esc resumes. The exit screen goes back to the world menu on Esc,
+// as its button does; the lose screen, with no way back, keeps Esc.
 TEST(RenderLevels, ThePanelsOfACheckpointLevelOfferWhatApplies) {
     {
         SCOPED_TRACE("no save point yet");
         LevelOnScreen level("azt1", "");
         level.frames(5);
-        EXPECT_EQ(level.escape(), "");   // on the board Esc is the game's: it opens the pause menu
+        EXPECT_EQ(level.escape(), "(the game)");   // on the board it opens the pause menu
         level.e().input().pressButton("PauseButton");
         level.frames(1);
         EXPECT_TRUE(level.shows(80, 24, "| [3] World menu")) << testing::PrintToString(level.screen(80, 24));
         EXPECT_FALSE(level.shows(80, 24, "save point |"));
         EXPECT_EQ(level.escape(), "ResumeButton");
+        // The lose screen has no way back: Esc does not open the pause menu under it unseen.
+        level.e().input().pressButton("ResumeButton");
+        level.e().find("LosePanel")->setActive(true);
+        level.frames(1);
+        EXPECT_TRUE(level.shows(80, 24, "| [1] Retry")) << testing::PrintToString(level.screen(80, 24));
+        EXPECT_FALSE(level.shows(80, 24, "save point |"));
+        EXPECT_EQ(level.escape(), "(nothing)");
     }
     {
         SCOPED_TRACE("past the save point");
