@@ -411,6 +411,12 @@ EscapeAction escapeAction(sf::Engine& engine, ViewState& state) {
     return {nullptr, !panel.object};
 }
 
+EscapeAction escapeAction(sf::Engine& engine) {
+    // The view's state only caches looks; the decision reads the engine's panels alone.
+    ViewState state;
+    return escapeAction(engine, state);
+}
+
 std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine) {
     ViewState state;
     std::vector<sf::SceneObject*> out;

@@ -93,6 +93,8 @@ struct EscapeAction {
     bool toGame = false;
 };
 EscapeAction escapeAction(sf::Engine& engine, ViewState& state);
+// The same for a view without the terminal's state (the window): Esc follows one rule in both.
+EscapeAction escapeAction(sf::Engine& engine);
 // The buttons 1..9 stand for, in order.
 std::vector<sf::SceneObject*> visibleButtons(sf::Engine& engine);
 

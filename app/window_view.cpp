@@ -457,8 +457,22 @@ struct Window::Impl {
         case SDLK_a: case SDLK_LEFT: return "a";
         case SDLK_s: case SDLK_DOWN: return "s";
         case SDLK_d: case SDLK_RIGHT: return "d";
-        case SDLK_ESCAPE: return "escape";
         default: return nullptr;
+        }
+    }
+
+    // Esc as the terminal takes it: an open panel's way back is pressed (Back, Close, Resume; on
+    // the exit screen, World menu); only on the board does the game get it (a level opens its
+    // pause menu); a panel with no way back (the lose screen) keeps it, or the pause menu would
+    // open unseen under it.
+    void escape() {
+        const EscapeAction esc = escapeAction(engine);
+        if (esc.button) {
+            engine.input().pressButton(esc.button->name);
+        } else if (esc.toGame) {
+            // A press, not a hold: the pause menu toggles once per press.
+            keyEvents.emplace_back("escape", true);
+            keyEvents.emplace_back("escape", false);
         }
     }
 
@@ -474,15 +488,14 @@ struct Window::Impl {
                     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 } else if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
                     closed = true;
+                } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    escape();
                 } else if (const char* k = gameKey(e.key.keysym.sym)) {
                     keyEvents.emplace_back(k, true);
-                    // Escape is a press, not a hold: the pause menu toggles once per press.
-                    if (e.key.keysym.sym == SDLK_ESCAPE) keyEvents.emplace_back(k, false);
                 }
                 break;
             case SDL_KEYUP:
-                if (e.key.keysym.sym != SDLK_ESCAPE)
-                    if (const char* k = gameKey(e.key.keysym.sym)) keyEvents.emplace_back(k, false);
+                if (const char* k = gameKey(e.key.keysym.sym)) keyEvents.emplace_back(k, false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) mouseDown(e.button.x, e.button.y);

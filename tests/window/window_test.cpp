@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <SDL.h>
+
 #include "app/window_view.hpp"
 #include "checkpoint/level_statics.hpp"
 #include "support/game_fixture.hpp"
@@ -137,6 +139,44 @@ TEST(Window, TheOtherEnginesLevelsAreDrawnToo) {
         // Something of the board is drawn in the middle of the window.
         EXPECT_GT(distance(g.window->pixel(g.window->width() / 2, g.window->height() / 2), {20, 18, 26}), 20) << scene;
     }
+}
+
+// Esc as the player presses it (a key event through the window's own queue): on the board it
+// opens the pause menu and inside it resumes; on the lose screen, with no way back, it does not
+// open the pause menu unseen under it; on the exit screen it goes back to the world menu.
+TEST(Window, EscGoesBackFromAPanelAndPausesOnlyOnTheBoard) {
+    WindowGame g("azt1");
+    g.steps(5);
+    auto esc = [&] {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        g.steps(2);
+    };
+    auto paused = [&] { return g.game->e().find("PauseMenuUI")->activeInHierarchy(); };
+    ASSERT_FALSE(paused());
+    esc();
+    EXPECT_TRUE(paused()) << "Esc on the board opens the pause menu";
+    esc();
+    EXPECT_FALSE(paused()) << "Esc in the pause menu resumes";
+
+    g.game->e().find("LosePanel")->setActive(true);
+    g.steps(1);
+    esc();
+    EXPECT_FALSE(paused()) << "Esc on the lose screen opened the pause menu under it";
+    EXPECT_TRUE(g.game->e().find("LosePanel")->activeInHierarchy());
+    g.game->e().find("LosePanel")->setActive(false);
+
+    g.game->e().find("ExitBlackScreen")->setActive(true);
+    g.steps(1);
+    esc();
+    g.steps(40);   // the button plays its press before the scene changes
+    EXPECT_EQ(g.game->e().activeSceneName(), "preang");
 }
 
 // Only the cells no solid tile covers are cleared between frames: a frame drawn over the last one
