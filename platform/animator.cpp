@@ -77,6 +77,14 @@ Animator::Animator(const AnimatorGraph* graph) : graph_(graph) {
     values_.assign(program_->params.size(), 0);
 }
 
+Animator::Animator(std::shared_ptr<const AnimatorGraph> graph) : Animator(graph.get()) { shared_ = std::move(graph); }
+
+Animator Animator::fresh() const {
+    Animator a(graph_);
+    a.shared_ = shared_;
+    return a;
+}
+
 const std::string& Animator::currentStateName() const {
     if (!graph_) return looseCurrent_;
     return current_ >= 0 ? graph_->states[std::size_t(current_)].name : graph_->start;

@@ -101,7 +101,13 @@ struct AnimatorSink {
 class Animator {
 public:
     Animator() = default;
+    // On a graph its owner keeps alive for as long as the animator lives.
     explicit Animator(const AnimatorGraph* graph);
+    // On a shared graph, which lives on with the animator when whoever handed it out lets it go
+    // (a graph replaced by name in the content).
+    explicit Animator(std::shared_ptr<const AnimatorGraph> graph);
+    // A new animator on the same graph, at its start and with every parameter false.
+    Animator fresh() const;
 
     // Asks for a state; it becomes current at the next update. The last request of a frame
     // wins; asking for the playing state lets it go on.
@@ -144,6 +150,7 @@ private:
     static constexpr int kNoRequest = -1;
     static constexpr int kNamedRequest = -2;   // a name the graph lacks, or any name without a graph
     void enter(int state, AnimatorSink& sink);
+    std::shared_ptr<const AnimatorGraph> shared_;   // empty on a graph owned elsewhere
     const AnimatorGraph* graph_ = nullptr;
     const AnimatorProgram* program_ = nullptr;
     int current_ = -1;

@@ -286,8 +286,9 @@ void Content::addScene(const std::string& name, int buildIndex, json data, fs::p
 
 void Content::addGraph(AnimatorGraph g) {
     std::string n = g.name;
-    auto& made = graphs_[n] = std::make_unique<AnimatorGraph>(std::move(g));
+    auto made = std::make_shared<const AnimatorGraph>(std::move(g));
     made->program();   // states and parameters by number from the start
+    graphs_[n] = std::move(made);
 }
 
 void Content::addTemplates(const std::string& name, json data, fs::path file) {
@@ -314,6 +315,11 @@ const TemplateFile* Content::templates(const std::string& name) const {
 const AnimatorGraph* Content::graph(const std::string& name) const {
     auto it = graphs_.find(name);
     return it == graphs_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<const AnimatorGraph> Content::sharedGraph(const std::string& name) const {
+    auto it = graphs_.find(name);
+    return it == graphs_.end() ? nullptr : it->second;
 }
 
 std::optional<std::string> Content::text(const std::string& name) const {

@@ -46,6 +46,8 @@ public:
     Content() = default;
 
     void addScene(const std::string& name, int buildIndex, nlohmann::json data, std::filesystem::path file = {});
+    // A graph added under a name already there takes its place for the animators made from
+    // then on; those already playing keep the one they were made with.
     void addGraph(AnimatorGraph g);
     void addText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
     void addTemplates(const std::string& name, nlohmann::json data, std::filesystem::path file = {});
@@ -58,6 +60,8 @@ public:
     const SceneFile* scene(int buildIndex) const;
     const TemplateFile* templates(const std::string& name) const;
     const AnimatorGraph* graph(const std::string& name) const;
+    // The same, shared with the animators that play it.
+    std::shared_ptr<const AnimatorGraph> sharedGraph(const std::string& name) const;
     std::optional<std::string> text(const std::string& name) const;
     const Look* look(const std::string& sprite) const;
     const std::map<std::string, Look>& looks() const { return looks_; }
@@ -71,7 +75,7 @@ private:
     std::filesystem::path dir_;
     std::vector<SceneFile> scenes_;
     std::map<std::string, TemplateFile> templates_;
-    std::map<std::string, std::unique_ptr<AnimatorGraph>> graphs_;
+    std::map<std::string, std::shared_ptr<const AnimatorGraph>> graphs_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, Look> looks_;
 };

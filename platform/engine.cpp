@@ -220,7 +220,7 @@ SceneObject* Engine::instantiate(const SceneObject* src, Vec3 position) {
     o->transform.scale = src->transform.scale;
     o->transform.rotation = 0;
     o->sprite = src->sprite;
-    if (src->animator) o->animator.emplace(src->animator->graph());
+    if (src->animator) o->animator.emplace(src->animator->fresh());
     if (src->sound) {
         o->sound.emplace();
         o->sound->clip = src->sound->clip;

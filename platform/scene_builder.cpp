@@ -208,9 +208,9 @@ SceneObject* SceneBuilder::makeObject(const Json& j, Vec3 position, bool asTempl
     if (j.contains("animator")) {
         at(p + "/animator");
         if (!j["animator"].is_string()) fail("expected an animator graph name");
-        const AnimatorGraph* g = engine_.content().graph(j["animator"].get<std::string>());
+        auto g = engine_.content().sharedGraph(j["animator"].get<std::string>());
         if (!g) fail("no animator graph named \"" + j["animator"].get<std::string>() + "\"");
-        o->animator.emplace(g);
+        o->animator.emplace(std::move(g));
     }
     if (j.contains("sound")) {
         at(p + "/sound");

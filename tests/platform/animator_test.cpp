@@ -146,5 +146,28 @@ TEST_F(AnimatorTest, AnimationEventCallsAnOperationOnItsObjectOnce) {
     EXPECT_EQ(std::count(trace().begin(), trace().end(), "Ping Hero"), 0);
 }
 
+// A test (or the fuzzer) may stand a graph of its own in for one of the content's. Like a scene
+// replaced by name, the new graph serves what is made from then on; an animator already playing
+// keeps the graph it was made with, whole, until its object goes.
+TEST_F(AnimatorTest, GraphReplacedByNameLeavesLiveAnimatorsOnTheirOwn) {
+    anim().play("jump");
+    frame();
+    ASSERT_EQ(anim().currentStateName(), "jump");
+    g.content.addGraph(sf::parseGraph(
+        json(R"({"name": "hero", "start": "rest", "states": ["rest", {"name": "jump", "length": 5, "next": "rest"}]})"),
+        "hero2.json"));
+    frame();
+    frame();
+    EXPECT_EQ(anim().currentStateName(), "idle") << "the old jump's length and next still hold";
+    anim().setBool("hurt", true);
+    frame();
+    EXPECT_EQ(anim().currentStateName(), "hit");
+    EXPECT_EQ(anim().graph()->states.size(), 7u);
+
+    g.load(json(R"({"objects": [{"name": "Hero", "animator": "hero"}]})"));
+    frame();
+    EXPECT_EQ(anim().currentStateName(), "rest") << "a new object takes the new graph";
+}
+
 }  // namespace
 }  // namespace platform_test
