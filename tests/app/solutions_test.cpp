@@ -12,7 +12,8 @@
 // A line that comes near a header without being one ("# frame 400", "# expect score 3") is an
 // unknown header, and a header below the first event is misplaced: both fail, so that a typo
 // never leaves a solution with less to check than its author meant. A level change that breaks
-// its solution fails here.
+// its solution fails here. So does a rule that sets a parameter its object's animator graph
+// lacks: that parameter would be looked up by name on every set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,7 +178,30 @@ std::vector<std::string> replay(const fs::path& file, const std::string& scene) 
     e.input().screenHeight = 1920;
     e.setInputSource(&*script);
     e.loadSceneNow(scene);
-    for (long long f = 0; f < s.frames && !e.app().quitRequested; ++f) e.step(0.0166666667f);
+    std::set<std::string> loose;   // objects whose graph lacks a parameter their rules set
+    auto checkParams = [&](long long frame) {
+        // A parameter set by a name the graph lacks goes by name, with a look-up on every set
+        // and an allocation on the first: the graphs hold every parameter the rules set. Such a
+        // name stays with the animator, so a look every half second finds it.
+        for (const auto& o : e.objects()) {
+            if (!o->animator || !o->animator->graph() || loose.count(o->name)) continue;
+            const sf::AnimatorProgram& program = o->animator->graph()->program();
+            const auto params = o->animator->params();
+            if (params.size() == program.params.size()) continue;
+            loose.insert(o->name);
+            std::string names;
+            for (const auto& [param, value] : params)
+                if (!program.paramIds.count(param)) names += " \"" + param + "\"";
+            errors.push_back(name + ": by frame " + std::to_string(frame) + " \"" + o->name +
+                             "\" was set parameters its graph \"" + o->animator->graph()->name + "\" lacks:" + names);
+        }
+    };
+    long long f = 0;
+    for (; f < s.frames && !e.app().quitRequested; ++f) {
+        e.step(0.0166666667f);
+        if (f % 30 == 29) checkParams(f + 1);
+    }
+    checkParams(f);
 
     const sf::Json objects = sf::dumpObjects(e);
     for (const Expectation& x : s.expects) {
