@@ -15,6 +15,7 @@
 #include "app/terminal_view.hpp"
 #include "app/window_view.hpp"
 #include "checkpoint/hub.hpp"
+#include "checkpoint/level_statics.hpp"
 #include "shell/pause_menu.hpp"
 #include "shell/save_point.hpp"
 #include "platform/dump.hpp"
@@ -186,6 +187,8 @@ sf::Content loadContent(const Options& o) {
 
 int run(const Options& o, std::ostream& out) {
     sf::Content content = loadContent(o);
+    // A run starts as the program does, whatever an earlier run in this process left behind.
+    resetCheckpointStatics();
     sf::Registry registry;
     registerAll(registry);
     sf::Engine engine(content, registry);
@@ -257,6 +260,7 @@ int check(const Options& o, std::ostream& out, std::ostream& err) {
 
 int play(const Options& o, std::ostream& err) {
     sf::Content content = loadContent(o);
+    resetCheckpointStatics();
     sf::Registry registry;
     registerAll(registry);
     sf::Engine engine(content, registry);

@@ -48,6 +48,7 @@ void resetCheckpointStatics() {
     seivScript::seivFiolCoins = 0;
     seivScript::seivKeys = 0;
     seivScript::seivColouredTaken = 0;
+    seivScript::lifes = 0;
 }
 
 }  // namespace stonefall

@@ -11,6 +11,7 @@
 #include "app/runner.hpp"
 #include "app_support.hpp"
 #include "platform/registry.hpp"
+#include "shell/save_point.hpp"
 
 namespace {
 
@@ -145,6 +146,25 @@ TEST_F(RunSample, TheBuiltProgramPrintsTheSameReport) {
 
 // A press names its object, spaces and all; a press on something that cannot be pressed now is
 // a warning in the report, not a stop.
+// The tests run the command in one process, one run after another: each run starts as the
+// program does, with none of the statics an earlier run left. This level's way through ends
+// with a save point's snapshot kept, which a second run would else be built from.
+TEST(RunTwice, ASecondRunInOneProcessStartsAsTheFirstDid) {
+    const std::string solution = std::string(STONEFALL_CONTENT_DIR) + "/solutions/b2.input";
+    const std::vector<std::string> args = {"b2",     "--frames", "1608",   "--input",   solution,
+                                           "--dump", "objects",  "--json", "--content", STONEFALL_CONTENT_DIR};
+    const Result first = runInProcess(args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    const sf::Json report = sf::Json::parse(first.out);
+    ASSERT_EQ(report["statics"]["PauseScript.ft"], true);
+    stonefall::seivScript::lifes = 7;   // read by no rule, shown by the dump
+    const Result second = runInProcess(args);
+    ASSERT_EQ(second.code, 0) << second.err;
+    const sf::Json again = sf::Json::parse(second.out);
+    EXPECT_EQ(again["statics"], report["statics"]);
+    EXPECT_TRUE(again == report) << "the second run's objects differ from the first's";
+}
+
 TEST(RunPresses, ScriptedPressesReachTheBoundOperation) {
     TempDir dir;
     dir.write("scenes/pad.json", R"({"name": "Pad", "buildIndex": 0, "objects": [
