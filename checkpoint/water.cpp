@@ -151,8 +151,6 @@ void WaterScript::cloneInto(plrScrpt& h, int a, int b, PlrCell code) {
         h.array2D.set(a, b, code);
         return;
     }
-    // Copies of copies keep one name rather than a growing string of suffixes.
-    if (object().name.ends_with("(Clone)")) made->name = object().name;
     h.occupy(a, b, code, *made);
 }
 

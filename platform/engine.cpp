@@ -215,7 +215,11 @@ SceneObject* Engine::instantiate(const SceneObject* src, Vec3 position) {
             refuseSelfCopy(*src);
             return nullptr;
         }
-    auto o = std::make_shared<SceneObject>(*this, nextId_++, src->name + (src->isTemplate() ? "" : "(Clone)"));
+    // A copy of a live object is marked once: a copy of a copy keeps its source's name, so
+    // water that clones itself across a level never grows a string of suffixes.
+    static constexpr char kCloneSuffix[] = "(Clone)";
+    const bool named = src->isTemplate() || src->name.ends_with(kCloneSuffix);
+    auto o = std::make_shared<SceneObject>(*this, nextId_++, named ? src->name : src->name + kCloneSuffix);
     o->transform.position = position;
     o->transform.scale = src->transform.scale;
     o->transform.rotation = 0;

@@ -172,5 +172,18 @@ TEST_F(SceneTest, WarnOnceSaysEachKeyOnceAndCopiesRememberIt) {
     EXPECT_EQ(w[2], "Probe on \"A(Clone)\": no player linked");
 }
 
+// A copy of a live object is named after it with one "(Clone)"; copies of copies keep that
+// name, however many generations deep.
+TEST_F(SceneTest, CopiesOfCopiesKeepOneSuffix) {
+    sf::SceneObject* copy = e().instantiate(&g.obj("A"), {1, 0, 0});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, "A(Clone)");
+    for (int generation = 2; generation <= 4; ++generation) {
+        copy = e().instantiate(copy, {float(generation), 0, 0});
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->name, "A(Clone)") << "generation " << generation;
+    }
+}
+
 }  // namespace
 }  // namespace platform_test
