@@ -48,7 +48,11 @@ std::optional<std::string> LifeCounter::counterText() {
 }
 
 std::optional<std::string> FiolDiamCounter::counterText() {
-    return std::to_string(plrScrpt::fiolCoinAmount) + "/" + std::to_string(plrScrpt::vsegoFiolCoint);
+    // Hand-placed coloured diamonds add to the collected count without being part of the
+    // level's total: the counter shows the level's own diamonds over that total, as the exit's
+    // all-diamonds star counts them, never more taken than there are.
+    return std::to_string(plrScrpt::fiolCoinAmount - plrScrpt::colouredTaken) + "/" +
+           std::to_string(plrScrpt::vsegoFiolCoint);
 }
 
 void MigScript::describe(sf::Describer<MigScript>& d) { d.state("b", &MigScript::b); }

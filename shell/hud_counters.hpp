@@ -46,7 +46,8 @@ public:
     std::optional<std::string> counterText();
 };
 
-// Diamonds collected, over the diamonds the level text placed.
+// The level's own diamonds collected (coloured ones apart), over the diamonds the level text
+// placed.
 class FiolDiamCounter final : public HeadUpCounter<FiolDiamCounter> {
 public:
     std::optional<std::string> counterText();

@@ -103,6 +103,26 @@ TEST_F(HudTest, EachCounterWritesItsValueInDecimalAndFollowsItEveryFrame) {
     }
 }
 
+// A coloured diamond placed by hand is taken like any other but is not one of the level's
+// diamonds: the counter never shows more taken than the level holds.
+TEST_F(HudTest, DiamondCounterLeavesHandPlacedColouredDiamondsOutOfTheCount) {
+    CheckpointLevel level = hudLevel();
+    level.include.push_back("coloured_diamonds");
+    level.objects.push_back({{"name", "Gem"}, {"from", "diamGreen"}, {"position", {2, 1, -2}}});
+    start(level);
+    g->hold("d");
+    for (int i = 0; i < 600 && plrScrpt::colouredTaken == 0; ++i) g->run(1);
+    ASSERT_EQ(plrScrpt::colouredTaken, 1) << "the player never took the coloured diamond";
+    g->run(1);
+    EXPECT_EQ(plrScrpt::fiolCoinAmount, 1);
+    EXPECT_EQ(label("HudDiamonds"), "0/3");
+    g->release("d");
+    // The level's three taken as well (its diamonds here are pictures without a rule).
+    plrScrpt::fiolCoinAmount += 3;
+    g->run(1);
+    EXPECT_EQ(label("HudDiamonds"), "3/3");
+}
+
 TEST_F(HudTest, LifeCounterFollowsStrikesPastTheLastLife) {
     start();
     g->run(1);
