@@ -10,6 +10,9 @@ const AnimState* AnimatorGraph::state(const std::string& n) const {
 
 namespace {
 
+// How far short of a state's length the summed frame times may fall and still end it.
+constexpr float kLengthRounding = 1e-4f;
+
 std::shared_ptr<const AnimatorProgram> compile(const AnimatorGraph& g) {
     static std::uint64_t compiled = 0;
     auto p = std::make_shared<AnimatorProgram>();
@@ -199,7 +202,10 @@ void Animator::update(float frameTime, AnimatorSink& sink) {
     if (frameTime > 0)
         for (const auto& ev : events)
             if (ev.at >= before && ev.at < stateTime_) sink.animationEvent(ev.op);
-    if (st.length > 0 && stateTime_ >= st.length && st.next >= 0) enter(st.next, sink);
+    // The time is summed a frame at a time in floats, which falls a hair short of the length a
+    // whole number of frames makes (sixty frames of 1/60 s sum to just under 1 s): a state
+    // ends on the frame that reaches its length to within that rounding, not a frame late.
+    if (st.length > 0 && stateTime_ >= st.length * (1.0f - kLengthRounding) && st.next >= 0) enter(st.next, sink);
 }
 
 }  // namespace sf

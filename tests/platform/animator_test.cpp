@@ -169,5 +169,31 @@ TEST_F(AnimatorTest, GraphReplacedByNameLeavesLiveAnimatorsOnTheirOwn) {
     EXPECT_EQ(anim().currentStateName(), "rest") << "a new object takes the new graph";
 }
 
+// Timed states end on the frame that reaches their length at sixty frames a second, every
+// round alike: a cycle of 1 s and three quarter-seconds is 105 frames, not one more.
+TEST_F(AnimatorTest, TimedStatesLastTheirFramesEveryRound) {
+    g.content.addGraph(sf::parseGraph(json(R"({"name": "jet", "start": "Quiet", "states": [
+        {"name": "Quiet", "length": 1.0, "next": "f1"}, {"name": "f1", "length": 0.25, "next": "f2"},
+        {"name": "f2", "length": 0.25, "next": "f3"}, {"name": "f3", "length": 0.25, "next": "Quiet"}]})"),
+                                      "jet.json"));
+    g.load(json(R"({"objects": [{"name": "Jet", "animator": "jet"}]})"));
+    auto jet = [&]() -> sf::Animator& { return *g.obj("Jet").animator; };
+    std::vector<int> quiet, flames;   // the frames each state was entered on
+    for (int f = 1; f <= 4 * 105; ++f) {
+        const std::string before = jet().currentStateName();
+        frame(0.0166666667f);
+        const std::string& now = jet().currentStateName();
+        if (now != before && now == "Quiet") quiet.push_back(f);
+        if (now != before && now == "f1") flames.push_back(f);
+    }
+    ASSERT_EQ(quiet.size(), 4u);
+    ASSERT_EQ(flames.size(), 4u);
+    for (std::size_t i = 1; i < quiet.size(); ++i) {
+        EXPECT_EQ(quiet[i] - quiet[i - 1], 105) << "round " << i;
+        EXPECT_EQ(flames[i] - flames[i - 1], 105) << "round " << i;
+    }
+    EXPECT_EQ(flames[0], 60) << "a second of quiet is sixty frames";
+}
+
 }  // namespace
 }  // namespace platform_test
