@@ -268,6 +268,14 @@ PushOutcome FallingCore::pushStep(const PushRules& t) {
     return PushOutcome::NotAttempted;
 }
 
+void FallingCore::restIfCalm(const sf::CellStamp* stamp, sf::CellStamp seen) {
+    if (!stamp || *stamp != seen || !ff || !stnalmove || k != 0 || p != 0) return;
+    if (!sf::sameBits(body().position(), pos)) return;
+    const plrScrpt& h = *hub();
+    if (h.cellAt(cx() - 1, cy()) == PlrCell::Player || h.cellAt(cx() + 1, cy()) == PlrCell::Player) return;
+    self().restUntilChanged(stamp);
+}
+
 void FallingCore::pushSpin() { body().transform.rotation += -510.0f * float(p) * eng().deltaTime(); }
 
 

@@ -130,6 +130,14 @@ public:
     void pushSpin();
     void glide() { body().setPosition(sf::moveTowards(body().position(), pos, speed * eng().deltaTime())); }
 
+    // The stamp of the object's cell, taken before its rules run; none off the board.
+    const sf::CellStamp* cellStamp() const { return hub()->array2D.stamp(cx(), cy()); }
+    // After a frame in which its rules ran and wrote nothing near the object (`stamp` still shows `seen`): the
+    // object rests until a cell near it changes, when its next frames would do nothing either.
+    // Not while a fall is counted (a landing still may strike), a push spins or the glide is
+    // under way, nor while the player stands beside it (a push waits only on his input).
+    void restIfCalm(const sf::CellStamp* stamp, sf::CellStamp seen);
+
 protected:
     explicit FallingCore(sf::Behaviour& self) : self_(&self) {}
     // A copy belongs to the behaviour it is made for, never to the one it was copied from.

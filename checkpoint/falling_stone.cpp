@@ -18,7 +18,10 @@ void stoneRotate::start() { pos = object().position(); }
 void stoneRotate::frame() {
     if (!hasHub()) return;
     if (destroyRule()) return;
-    if (rulesRun()) {
+    const sf::CellStamp* stamp = cellStamp();
+    const sf::CellStamp seen = stamp ? *stamp : 0;
+    const bool ran = rulesRun();
+    if (ran) {
         p = 0;
         const PlrCell own = PlrCell::Stone;
         if (!(carryRule(own, kStoneCarryUp) || hookRule(own) || fallRule(own, kStackSet) || blastLanding() ||
@@ -29,6 +32,7 @@ void stoneRotate::frame() {
     rollArc();
     pushSpin();
     glide();
+    if (ran) restIfCalm(stamp, seen);
 }
 
 }  // namespace stonefall

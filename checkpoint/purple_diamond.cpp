@@ -62,7 +62,10 @@ void diamScript::restRules() {
 
 void diamScript::frame() {
     if (!hasHub()) return;
-    if (atRest() && ff) {
+    const sf::CellStamp* stamp = cellStamp();
+    const sf::CellStamp seen = stamp ? *stamp : 0;
+    const bool ran = atRest() && ff;
+    if (ran) {
         restRules();
         if (!stnalmove) return;   // destroyed: removed at the end of the frame
     }
@@ -72,6 +75,7 @@ void diamScript::frame() {
         return;
     }
     glide();
+    if (ran && fff) restIfCalm(stamp, seen);
 }
 
 }  // namespace stonefall

@@ -28,6 +28,8 @@ void GrassScript::frame() {
         return;
     }
     const int x = cx(), y = cy();
+    const bool wasFf = ff;
+    const bool struck = h->cellAt(x, y) == PlrCell::HitMark;
     if (ff && h->cellAt(x, y) == PlrCell::Player) {
         // Dug by the player stepping in: the cell is his now and keeps his code.
         play("GrassAnim");
@@ -46,7 +48,12 @@ void GrassScript::frame() {
         h->vacate(x, y, object());
         engine().destroy(&object());
     }
-    if (animator && animator->isName("New State 0")) engine().destroy(&object());
+    if (animator && animator->isName("New State 0")) {
+        engine().destroy(&object());
+        return;
+    }
+    // Nothing but its cell and its animator's state moves soil, and each wakes it.
+    if (ff == wasFf && !struck) restUntilChanged(h->array2D.stamp(x, y));
 }
 
 }  // namespace stonefall

@@ -55,6 +55,10 @@ bool SceneObject::activeInHierarchy() const {
     return true;
 }
 
+void SceneObject::wake() {
+    for (const auto& b : behaviours_) b->wake();
+}
+
 bool SceneObject::onScreenLayer() const {
     for (const SceneObject* o = this; o; o = o->parent())
         if (o->ui) return true;
@@ -64,6 +68,7 @@ bool SceneObject::onScreenLayer() const {
 void SceneObject::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
+    wake();
     engine_->objectActivated(*this, on);
 }
 
@@ -124,6 +129,12 @@ void Behaviour::scheduleCall(MethodKey key, std::function<void()> call, float de
 bool Behaviour::pendingCall(const MethodKey& key) const { return engine_->isPending(*this, key); }
 void Behaviour::cancelCall(const MethodKey& key) { engine_->cancel(*this, &key); }
 void Behaviour::cancelAllInvokes() { engine_->cancel(*this, nullptr); }
+void Behaviour::restUntilChanged(const CellStamp* stamp) {
+    if (engine_) engine_->rest(*this, stamp);
+}
+void Behaviour::wake() {
+    if (engine_) engine_->wake(*this);
+}
 
 bool Behaviour::hasWarned(std::string_view key) const {
     for (const std::string& k : warned_)
@@ -332,6 +343,7 @@ bool Engine::callOperation(SceneObject& target, const std::string& behaviourType
                 warn("operation \"" + op + "\" of \"" + target.name + "\" takes a whole number, not \"" + arg + "\"");
                 return false;
             }
+            target.wake();   // an operation may change what a resting rule waits on
             o->call(*b, arg);
             return true;
         }
@@ -413,17 +425,39 @@ void Engine::runDue() {
 // ---- the frame -----------------------------------------------------------------------------------
 
 void Engine::rebuildLists() {
+    // Objects came or went: whatever rests may have lost what it waited on, so all wake.
     frameList_.clear();
     lateList_.clear();
     animated_.clear();
     for (const auto& o : objects_) {
         if (o->animator) animated_.push_back(o.get());
         for (const auto& b : o->behaviours()) {
-            if (b->hasFrame_) frameList_.push_back(b.get());
+            b->restEntry_ = -1;
+            if (b->hasFrame_) frameList_.push_back({b.get()});
             if (b->hasLateFrame_) lateList_.push_back(b.get());
         }
     }
     listsDirty_ = false;
+}
+
+void Engine::setRestAllowed(bool on) {
+    restAllowed_ = on;
+    if (!on) listsDirty_ = true;   // the rebuild wakes whatever rests
+}
+
+void Engine::rest(Behaviour& b, const CellStamp* stamp) {
+    if (!stamp || stepping_ < 0 || !restAllowed_) return;
+    FrameEntry& e = frameList_[std::size_t(stepping_)];
+    if (e.behaviour != &b) return;   // not from its own per-frame step
+    e.restStamp = stamp;
+    e.restSeen = *stamp;
+    b.restEntry_ = stepping_;
+}
+
+void Engine::wake(Behaviour& b) {
+    if (b.restEntry_ < 0) return;
+    frameList_[std::size_t(b.restEntry_)].restStamp = nullptr;
+    b.restEntry_ = -1;
 }
 
 namespace {
@@ -433,6 +467,7 @@ struct ObjectAnimatorSink : AnimatorSink {
     SceneObject& object;
     ObjectAnimatorSink(Engine& e, SceneObject& o) : engine(e), object(o) {}
     void stateEntered(const std::string& state) override {
+        object.wake();
         if (engine.events().recording) engine.events().add("anim.state", object.name + " " + state);
     }
     void animationEvent(const std::string& op) override { engine.callOperation(object, "", op, ""); }
@@ -506,22 +541,34 @@ void Engine::step(float dt) {
     pressButtons();
     if (listsDirty_) {
         // Presses may have made objects; they take their first step next frame.
-        std::vector<Behaviour*> keep = frameList_;
+        std::vector<FrameEntry> keep = frameList_;
         rebuildLists();
+        for (FrameEntry& e : keep) e.restStamp = nullptr;   // the rebuild woke them all
         frameList_ = std::move(keep);
     }
-    std::vector<Behaviour*> order;
-    const std::vector<Behaviour*>* list = &frameList_;
-    if (order_ == FrameOrder::Shuffle) {
-        order = frameList_;
-        std::shuffle(order.begin(), order.end(), shuffle_);
-        list = &order;
+    const std::size_t n = frameList_.size();
+    const bool shuffled = order_ == FrameOrder::Shuffle;
+    if (shuffled) {
+        shuffled_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) shuffled_[i] = std::uint32_t(i);
+        std::shuffle(shuffled_.begin(), shuffled_.end(), shuffle_);
     }
-    const std::size_t n = list->size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = (*list)[i];
-        if (b->started_ && runs(b)) b->frame();
+        const std::size_t at = shuffled ? shuffled_[i] : i;
+        FrameEntry& e = frameList_[at];
+        if (e.restStamp) {
+            // A resting behaviour is passed over while its stamp holds; the frame list alone is read.
+            if (*e.restStamp == e.restSeen) continue;
+            e.restStamp = nullptr;
+            e.behaviour->restEntry_ = -1;
+        }
+        Behaviour* b = e.behaviour;
+        if (b->started_ && runs(b)) {
+            stepping_ = std::int32_t(at);
+            b->frame();
+        }
     }
+    stepping_ = -1;
 
     // 4. delayed calls and routines
     runDue();

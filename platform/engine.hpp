@@ -77,6 +77,9 @@ public:
                        const std::string& arg);
 
     void setFrameOrder(FrameOrder order, std::uint32_t seed = 1);
+    // Whether behaviours may rest (see Behaviour::restUntilChanged); on by default. Off, every
+    // per-frame step runs: tests show with it that resting changes no outcome.
+    void setRestAllowed(bool on);
 
     // Services.
     const Content& content() const { return content_; }
@@ -156,7 +159,19 @@ private:
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<std::shared_ptr<SceneObject>> templates_;
     std::vector<Behaviour*> unstarted_;
-    std::vector<Behaviour*> frameList_;
+    // The per-frame list, with the stamp each resting behaviour waits on beside it, so a frame
+    // passes over a resting one without touching it.
+    struct FrameEntry {
+        Behaviour* behaviour;
+        const CellStamp* restStamp = nullptr;
+        CellStamp restSeen = 0;
+    };
+    void rest(Behaviour& b, const CellStamp* stamp);
+    void wake(Behaviour& b);
+    std::vector<FrameEntry> frameList_;
+    std::int32_t stepping_ = -1;   // the frame-list entry whose per-frame step runs
+    bool restAllowed_ = true;
+    std::vector<std::uint32_t> shuffled_;   // the shuffled order, by frame-list entry
     std::vector<Behaviour*> lateList_;
     std::vector<SceneObject*> animated_;
     bool listsDirty_ = true;

@@ -18,6 +18,12 @@ struct Vec3 {
 inline constexpr float kRestEpsilon = 1e-10f;
 
 inline bool sameSpot(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() < kRestEpsilon; }
+// Exactly the same position, to the sign of a zero: a mover's next step from there to there
+// changes nothing.
+inline bool sameBits(Vec3 a, Vec3 b) {
+    return a == b && std::signbit(a.x) == std::signbit(b.x) && std::signbit(a.y) == std::signbit(b.y) &&
+           std::signbit(a.z) == std::signbit(b.z);
+}
 
 // Moves `from` toward `to` by at most `step`, never overshooting.
 inline Vec3 moveTowards(Vec3 from, Vec3 to, float step) {

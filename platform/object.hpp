@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/animator.hpp"
+#include "platform/grid.hpp"
 #include "platform/math.hpp"
 #include "platform/routine.hpp"
 
@@ -96,6 +97,16 @@ public:
 
     bool enabled = true;
     bool started() const { return started_; }
+    // From within the per-frame step: takes no further per-frame step while `stamp` (a board
+    // cell's) keeps its present value. For a rule that has just found nothing to do and whose
+    // next steps would find the same until a cell near it changes: nothing else may feed it (no
+    // clock, input, other object's field). The engine wakes it sooner when its object's animator
+    // changes state, an operation is called on the object, the object is switched on or off or
+    // any object comes or goes; other rules that change it call wake(). No stamp: no rest.
+    void restUntilChanged(const CellStamp* stamp);
+    // Takes its per-frame steps again from now on, if it was resting.
+    void wake();
+    bool resting() const { return restEntry_ >= 0; }
 
     // One warning line per key for the life of this behaviour: "<type> on "<object>": <text>".
     // Scene data in error is reported once, not every frame it stays wrong; a copy (template,
@@ -156,6 +167,7 @@ private:
     Engine* engine_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool started_ = false;
+    std::int32_t restEntry_ = -1;   // its place in the engine's frame list while resting
     std::vector<std::string> warned_;   // keys warned; few, and only on scene data in error
 };
 
@@ -275,6 +287,9 @@ public:
     bool activeInHierarchy() const;
     // Panels are shown and hidden this way; both are recorded.
     void setActive(bool on);
+
+    // Wakes every behaviour of the object that rests (a rule moved or changed it from outside).
+    void wake();
 
     SceneObject* parent() const { return parent_.object(); }
     void setParent(SceneObject* p);

@@ -54,7 +54,12 @@ void CoverScript<T>::frame() {
         }
     }
     // The player's code stays: the hub empties the cell when he walks on.
-    if (hub->array2D.get(x, y) == ActCell::Player) vanish();
+    if (hub->array2D.get(x, y) == ActCell::Player) {
+        vanish();
+        return;
+    }
+    // Only its cell moves a cover.
+    this->restUntilChanged(hub->array2D.stamp(x, y));
 }
 
 template class CoverScript<GrasScript>;

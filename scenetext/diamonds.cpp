@@ -79,10 +79,18 @@ void DiamondCore<D, Hub>::frame() {
         this->warnOnce("hub", "no hub linked; the diamond lies still, on no board, and cannot be taken");
         return;
     }
-    if (ff && atRest()) restRules(*hub);
+    const sf::CellStamp* stamp = hub->array2D.stamp(cellX(), cellY());
+    const sf::CellStamp seen = stamp ? *stamp : 0;
+    const sf::Vec3 was = pos;
+    const bool fell = jey;
+    const bool ran = ff && atRest();
+    if (ran) restRules(*hub);
     // A collected diamond still finishes its glide while its pickup plays.
     sf::SceneObject& o = this->object();
     o.setPosition(sf::moveTowards(o.position(), pos, this->engine().deltaTime() * hub->speed));
+    // Lying still with nothing near it changed, it would find the same next frame.
+    if (ran && ff && stamp && *stamp == seen && pos == was && !fell && !jey && sf::sameBits(o.position(), pos))
+        this->restUntilChanged(stamp);
 }
 
 template <class D, class Hub>

@@ -172,6 +172,10 @@ void StoneCore<D, Hub>::frame() {
     Hub* hub = brd.get();
     if (!hub) return;
     const StoneRules& r = D::kRules;
+    const sf::CellStamp* stamp = hub->array2D.stamp(cellX(), cellY());
+    const sf::CellStamp seen = stamp ? *stamp : 0;
+    const Calm before = calm();
+    const bool ran = atRest() && fk;   // the rules look at the board this frame
     if (r.stopAtRest && atRest() && fk) {
         stopSound();
         nap = KeypadDir::None;
@@ -185,6 +189,27 @@ void StoneCore<D, Hub>::frame() {
     sf::SceneObject& o = this->object();
     o.setPosition(sf::moveTowards(o.position(), pos, this->engine().deltaTime() * hub->speed));
     o.transform.rotation = xa;
+    if (ran) restIfCalm(*hub, stamp, seen, before);
+}
+
+template <class D, class Hub>
+typename StoneCore<D, Hub>::Calm StoneCore<D, Hub>::calm() const {
+    return {.pos = pos, .k = k, .ka = ka, .xa = xa, .nap = nap, .fk = fk, .jiv = jiv,
+            .sounding = maudio && maudio->playing};
+}
+
+template <class D, class Hub>
+void StoneCore<D, Hub>::restIfCalm(Hub& hub, const sf::CellStamp* stamp, sf::CellStamp seen, const Calm& before) {
+    // A frame that wrote nothing near the stone and changed none of its own state, with the
+    // stone lying still in its cell, is the frame every following one would be, until a cell
+    // near it changes; but a player beside or under it acts on input and on his own state.
+    if (!stamp || *stamp != seen || !fk || !(calm() == before) || before.sounding) return;
+    if (!sf::sameBits(this->object().position(), pos)) return;
+    const int x = cellX(), y = cellY();
+    if (hub.array2D.get(x - 1, y) == ActCell::Player || hub.array2D.get(x + 1, y) == ActCell::Player ||
+        hub.array2D.get(x, y - 1) == ActCell::Player)
+        return;
+    this->restUntilChanged(stamp);
 }
 
 template <class D, class Hub>

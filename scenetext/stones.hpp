@@ -77,6 +77,20 @@ private:
     void push(Hub& hub);
     void playSound();
     void stopSound();
+    // The stone's own state a calm frame leaves as it found it.
+    struct Calm {
+        sf::Vec3 pos;
+        int k;
+        float ka, xa;
+        KeypadDir nap;
+        bool fk, jiv, sounding;
+        bool operator==(const Calm& o) const {
+            return pos == o.pos && k == o.k && ka == o.ka && xa == o.xa && nap == o.nap && fk == o.fk && jiv == o.jiv &&
+                   sounding == o.sounding;
+        }
+    };
+    Calm calm() const;
+    void restIfCalm(Hub& hub, const sf::CellStamp* stamp, sf::CellStamp seen, const Calm& before);
 
     sf::SoundSource* maudio = nullptr;
 };

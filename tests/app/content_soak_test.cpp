@@ -15,6 +15,7 @@
 
 #include "app/terminal_view.hpp"
 #include "checkpoint/hub.hpp"
+#include "platform/dump.hpp"
 #include "shell/level_exit.hpp"
 #include "support/game_fixture.hpp"
 
@@ -213,6 +214,34 @@ TEST_P(ContentSoak, RandomPlayHoldsTheInvariants) {
         for (const auto& w : e.log().warnings())
             EXPECT_EQ(w.find("no object"), std::string::npos) << w;
     }
+}
+
+// Objects at rest pass frames over until a cell near them changes; played with and without
+// resting, every scene must give the same objects, fields and events, frame for frame.
+TEST_P(ContentSoak, RestingObjectsPlayAsIfTheyTookEveryStep) {
+    const std::string& scene = GetParam().scene;
+    auto play = [&](bool rest) {
+        resetCheckpointStatics();
+        auto g = TestGame::withGameContent();
+        sf::Engine& e = g->e();
+        e.setRestAllowed(rest);
+        e.random().seed(3);
+        e.setFrameOrder(GetParam().order, 3);
+        RandomThumb thumb(3, e);
+        e.setInputSource(&thumb);
+        e.loadSceneNow(scene);
+        std::vector<std::string> seen;
+        for (int f = 1; f <= 600; ++f) {
+            e.step(1.0f / 60.0f);
+            if (f % 150 == 0) seen.push_back(sf::dumpObjects(e).dump());
+        }
+        seen.push_back(sf::dumpEvents(e).dump());
+        return seen;
+    };
+    const auto awake = play(false);
+    const auto resting = play(true);
+    ASSERT_EQ(awake.size(), resting.size());
+    for (std::size_t i = 0; i < awake.size(); ++i) EXPECT_TRUE(awake[i] == resting[i]) << scene << " report " << i;
 }
 
 namespace {
