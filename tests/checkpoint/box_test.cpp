@@ -13,11 +13,9 @@ using namespace stonefall::testing;
 namespace {
 
 CheckpointLevel level(std::vector<std::string> picture) {
-    CheckpointLevel l;
-    l.picture = std::move(picture);
-    l.include = {"box", "falling"};
-    l.hubFields = {{"box", "box"}, {"stone", "stone"}};
-    return l;
+    return {.picture = std::move(picture),
+            .hubFields = {{"box", "box"}, {"stone", "stone"}},
+            .include = {"box", "falling"}};
 }
 
 std::vector<BoxScript*> boxes(CheckpointGame& g) {

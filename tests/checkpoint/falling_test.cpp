@@ -14,11 +14,9 @@ using namespace stonefall::testing;
 namespace {
 
 CheckpointLevel level(std::vector<std::string> picture) {
-    CheckpointLevel l;
-    l.picture = std::move(picture);
-    l.include = {"falling"};
-    l.hubFields = {{"stone", "stone"}, {"box2", "box2"}, {"telega", "telega"}};
-    return l;
+    return {.picture = std::move(picture),
+            .hubFields = {{"stone", "stone"}, {"box2", "box2"}, {"telega", "telega"}},
+            .include = {"falling"}};
 }
 
 int count(CheckpointGame& g, PlrCell code) {

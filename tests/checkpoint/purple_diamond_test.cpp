@@ -11,11 +11,9 @@ using namespace stonefall::testing;
 namespace {
 
 CheckpointLevel level(std::vector<std::string> picture) {
-    CheckpointLevel l;
-    l.picture = std::move(picture);
-    l.include = {"falling", "diamond"};
-    l.hubFields = {{"stone", "stone"}, {"box2", "box2"}, {"telega", "telega"}, {"diamPurple", "diamPurple"}};
-    return l;
+    return {.picture = std::move(picture),
+            .hubFields = {{"stone", "stone"}, {"box2", "box2"}, {"telega", "telega"}, {"diamPurple", "diamPurple"}},
+            .include = {"falling", "diamond"}};
 }
 
 int count(CheckpointGame& g, PlrCell code) {

@@ -13,11 +13,9 @@ using namespace stonefall::testing;
 namespace {
 
 CheckpointLevel level(std::vector<std::string> picture) {
-    CheckpointLevel l;
-    l.picture = std::move(picture);
-    l.include = {"falling", "diamond", "soil_walls"};
-    l.hubFields = {{"stone", "stone"}, {"grass", "grass"}, {"diamPurple", "diamPurple"}};
-    return l;
+    return {.picture = std::move(picture),
+            .hubFields = {{"stone", "stone"}, {"grass", "grass"}, {"diamPurple", "diamPurple"}},
+            .include = {"falling", "diamond", "soil_walls"}};
 }
 
 const sf::Behaviour& behaviourAt(CheckpointGame& g, int x, int y) {

@@ -17,13 +17,13 @@ const std::map<char, std::string>& defaultLegend();
 // "Main Camera", a swipe detector "Sw", a panel "LosePanel" (inactive), the templates in
 // `templates` (JSON objects, as in scene data) and the extra `objects`.
 struct CheckpointLevel {
-    std::vector<std::string> picture;
+    std::vector<std::string> picture{};
     sf::Json templates = sf::Json::array();
     sf::Json objects = sf::Json::array();
     sf::Json hubFields = sf::Json::object();   // extra fields of plrScrpt (template links, speed)
     std::map<char, std::string> legend = defaultLegend();
-    std::string levelText;                     // if set, used instead of the picture
-    std::vector<std::string> include;          // template files of content/templates to use
+    std::string levelText{};                   // if set, used instead of the picture
+    std::vector<std::string> include{};        // template files of content/templates to use
 };
 
 class CheckpointGame {
